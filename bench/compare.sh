@@ -2,16 +2,18 @@
 # Times tul-batch, coreutils factor and PARI/GP (when installed) on the same
 # four input sets and prints the mean time per value and the ratio to factor.
 # Usage: bench/compare.sh [COUNT]   (default 10000 values per set, seed 1)
+# BUILD_DIR names the build tree whose tul-batch is timed (default build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 count=${1:-10000}
 seed=1
+build=${BUILD_DIR:-build}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-if [ ! -x build/tul-batch ] || [ ! -x build/tul-make-input-set ]; then
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER="${CXX_RELEASE:-g++}" > /dev/null
-  cmake --build build --target tul-batch tul-make-input-set -j "$(nproc)" > /dev/null
+if [ ! -x "$build/tul-batch" ] || [ ! -x "$build/tul-make-input-set" ]; then
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER="${CXX_RELEASE:-g++}" > /dev/null
+  cmake --build "$build" --target tul-batch tul-make-input-set -j "$(nproc)" > /dev/null
 fi
 have_gp=0
 command -v gp > /dev/null && have_gp=1
@@ -29,7 +31,7 @@ best_ns() {
   echo "$best"
 }
 
-run_ours() { ./build/tul-batch < "$1"; }
+run_ours() { "$build/tul-batch" < "$1"; }
 run_factor() { factor < "$1"; }
 # gp reads the values as a vector and factors each one.
 run_gp() { gp -q -f -s 64M "$1" < /dev/null; }
@@ -51,7 +53,7 @@ startup_gp=0
 
 for class in $classes; do
   set_file="$work/$class.txt"
-  ./build/tul-make-input-set "$class" "$count" "$seed" > "$set_file"
+  "$build/tul-make-input-set" "$class" "$count" "$seed" > "$set_file"
   # The sets are checked with factor: the right count, all below 9e18, and
   # the right shape of factorisation for the class.
   factor < "$set_file" > "$work/$class.factor"
@@ -64,7 +66,7 @@ for class in $classes; do
       lines++ }
     END { if (lines != count || bad != "") { print "bad " class " set:" substr(bad, 1, 200) > "/dev/stderr"; exit 1 } }
   ' "$work/$class.factor"
-  ./build/tul-batch < "$set_file" 2> /dev/null | cmp -s - "$work/$class.factor" || { echo "tul-batch disagrees with factor on $class" >&2; exit 1; }
+  "$build/tul-batch" < "$set_file" 2> /dev/null | cmp -s - "$work/$class.factor" || { echo "tul-batch disagrees with factor on $class" >&2; exit 1; }
 
   ours=$(( $(best_ns run_ours "$set_file") - startup_ours ))
   theirs=$(( $(best_ns run_factor "$set_file") - startup_factor ))

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# The Linux cross matrix: for each target a static cross build, run under
+# qemu-user: the unit and engine suites, tul-batch against coreutils factor on
+# every input class, and whole runs of tul through pipes against the host's
+# program. The i686 suites also run natively on an x86-64 machine.
+# Usage: tests/cross/run_matrix.sh HOST_PROGRAM [TARGET...]
+#   TARGET is aarch64, armhf, i686 or s390x (default: all four); JOBS sets
+#   the build's parallel jobs, CROSS_VALUES the values per input class.
+set -uo pipefail
+cd "$(dirname "$0")/../.."
+
+host_program=$1
+shift
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(aarch64 armhf i686 s390x)
+jobs=${JOBS:-$(nproc)}
+values=${CROSS_VALUES:-3000}
+
+triple() {
+  case $1 in
+    aarch64) echo aarch64-linux-gnu ;;
+    armhf) echo arm-linux-gnueabihf ;;
+    i686) echo i686-linux-gnu ;;
+    s390x) echo s390x-linux-gnu ;;
+    *) return 1 ;;
+  esac
+}
+
+emulator() {
+  case $1 in
+    armhf) echo qemu-arm ;;
+    i686) echo qemu-i386 ;;
+    *) echo "qemu-$1" ;;
+  esac
+}
+
+# Runs a step, its output kept in the log and shown only when it fails.
+step() {
+  local what=$1
+  shift
+  if ! "$@" >> "$log" 2>&1; then
+    echo "FAIL $target: $what (log: $log)"
+    tail -n 30 "$log"
+    return 1
+  fi
+}
+
+batch_matches_factor() {
+  local class set_file
+  for class in random semiprime prime unbalanced; do
+    set_file="$build/$class.txt"
+    "$qemu" "$build/tul-make-input-set" "$class" "$values" 1 > "$set_file" || return 1
+    factor < "$set_file" > "$build/$class.factor" || return 1
+    "$qemu" "$build/tul-batch" < "$set_file" 2> /dev/null > "$build/$class.batch" || return 1
+    cmp "$build/$class.factor" "$build/$class.batch" || return 1
+    echo "tul-batch matches factor on $values $class values"
+  done
+}
+
+run_target() {
+  local toolchain=cmake/$(triple "$target").cmake
+  build=build-cross-$target
+  qemu=$(emulator "$target")
+  mkdir -p "$build"
+  log=$build/matrix.log
+  : > "$log"
+  step "configure" cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+    -DTUL_BUILD_BENCH=OFF || return 1
+  step "build" cmake --build "$build" -j "$jobs" \
+    --target tul tul-batch tul-make-input-set tul_unit_tests tul_engine_tests || return 1
+  step "unit tests under $qemu" "$qemu" "$build/tests/unit/tul_unit_tests" || return 1
+  step "engine tests under $qemu" "$qemu" "$build/tests/engine/tul_engine_tests" || return 1
+  if [ "$target" = i686 ] && [ "$(uname -m)" = x86_64 ]; then
+    step "unit tests run natively" "$build/tests/unit/tul_unit_tests" || return 1
+    step "engine tests run natively" "$build/tests/engine/tul_engine_tests" || return 1
+  fi
+  step "tul-batch against factor" batch_matches_factor || return 1
+  step "pipe runs against $host_program" tests/cross/compare_pipe_runs.sh "$host_program" "$qemu" "$build/tul" ||
+    return 1
+  echo "ok   $target: unit and engine suites, tul-batch on $values values of each class, pipe runs"
+}
+
+failures=0
+for target in "${targets[@]}"; do
+  if ! compiler=$(triple "$target")-g++; then
+    echo "FAIL unknown target $target"
+    failures=$((failures + 1))
+  elif ! command -v "$compiler" > /dev/null; then
+    echo "test-cross $target skipped: needs $compiler (Debian g++-$(triple "$target"))"
+  elif ! command -v "$(emulator "$target")" > /dev/null; then
+    echo "test-cross $target skipped: needs $(emulator "$target") (Debian qemu-user)"
+  elif [ ! -f /usr/src/googletest/CMakeLists.txt ]; then
+    echo "test-cross $target skipped: needs the GoogleTest sources in /usr/src/googletest (Debian googletest)"
+  elif ! run_target; then
+    failures=$((failures + 1))
+  fi
+done
+[ "$failures" -eq 0 ]
