@@ -7,7 +7,7 @@ CXX_FUZZ ?= clang++
 FUZZ_SECONDS ?= 60
 FUZZ_TEST_SECONDS ?= 3
 
-.PHONY: run build test test-release test-sanitize test-valgrind fuzz-build fuzz test-fuzz test-windows skip-windows bench clean
+.PHONY: run build test test-release test-sanitize test-valgrind fuzz-build fuzz test-fuzz test-windows skip-windows test-cross bench clean
 
 run: build
 	./build/tul
@@ -22,7 +22,7 @@ build:
 WINDOWS_TOOLS := $(shell command -v x86_64-w64-mingw32-g++-posix > /dev/null && \
   command -v wine > /dev/null && echo found)
 
-test: test-release test-valgrind test-sanitize test-fuzz $(if $(WINDOWS_TOOLS),test-windows,skip-windows)
+test: test-release test-valgrind test-sanitize test-fuzz $(if $(WINDOWS_TOOLS),test-windows,skip-windows) test-cross
 
 test-release:
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=$(CXX_RELEASE) \
@@ -80,6 +80,13 @@ test-windows: build
 
 skip-windows:
 	@echo "test-windows skipped: needs x86_64-w64-mingw32-g++-posix and wine (.ci/run installs them)"
+
+# Static cross builds for aarch64, armhf, i686 and s390x run under qemu-user
+# against build/tul, and the Windows sources checked by clang in MSVC mode;
+# each part skips with a line naming the package it lacks.
+test-cross: build
+	JOBS=$(JOBS) tests/cross/run_matrix.sh build/tul
+	tests/msvc/syntax_check.sh
 
 clean:
 	rm -rf build build-*

@@ -64,8 +64,20 @@ inline uint64_t multiplyHigh(uint64_t a, uint64_t b) { return multiplyWide(a, b)
 
 #endif
 
-// Both give 64 for zero, where the compiler builtins are undefined.
-inline int countTrailingZeros(uint64_t x) { return std::countr_zero(x); }
-inline int countLeadingZeros(uint64_t x) { return std::countl_zero(x); }
+// Both take a nonzero argument. Telling g++ and clang so lets them drop the
+// test for zero that std::countr_zero and std::countl_zero carry.
+inline int countTrailingZeros(uint64_t x) {
+#if defined(__GNUC__)
+    if (x == 0) __builtin_unreachable();
+#endif
+    return std::countr_zero(x);
+}
+
+inline int countLeadingZeros(uint64_t x) {
+#if defined(__GNUC__)
+    if (x == 0) __builtin_unreachable();
+#endif
+    return std::countl_zero(x);
+}
 
 }  // namespace tul
