@@ -8,6 +8,7 @@
 #include "factor/found_primes.hpp"
 #include "factor/integer_roots.hpp"
 #include "factor/pollard_rho.hpp"
+#include "factor/precondition.hpp"
 #include "factor/primality.hpp"
 #include "factor/trial_division.hpp"
 
@@ -60,6 +61,7 @@ void splitIntoPrimes(uint64_t n, int multiplicity, bool knownComposite, FoundPri
 }  // namespace
 
 int factorize(uint64_t n, FactorTable& table) {
+    TUL_PRECONDITION(n >= 2);
     FoundPrimes found;
     uint64_t rest = divideOutTwos(n, found);
     rest = divideOutTablePrimes(rest, 0, kFirstTrialPrimes, found);
