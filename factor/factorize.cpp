@@ -18,7 +18,7 @@ namespace {
 // Every number goes through the first primes of the table; a prime is then
 // recognised at once. A composite goes through the whole table, since the
 // curves find primes of that size all together rather than one by one.
-constexpr int kFirstTrialPrimes = 54;        // the odd primes below 257
+constexpr int kFirstTrialPrimes = 54;        // the odd primes up to 257
 constexpr uint64_t kFirstTrialBound = 257;
 constexpr uint64_t kTableBound = 8167;       // the first prime past the table
 

@@ -73,16 +73,6 @@ inline uint64_t montSmall(const Montgomery& m, uint64_t count) {
     return x;
 }
 
-inline uint64_t montPow(const Montgomery& m, uint64_t base, uint64_t exponent) {
-    uint64_t result = m.one;
-    while (exponent != 0) {
-        if (exponent & 1) result = montMul(m, result, base);
-        base = montMul(m, base, base);
-        exponent >>= 1;
-    }
-    return result;
-}
-
 inline uint64_t gcd64(uint64_t a, uint64_t b) {
     if (a == 0) return b;
     if (b == 0) return a;
