@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 
 #include "factor/ecm.hpp"
 #include "factor/factorize.hpp"
@@ -11,27 +10,25 @@
 
 namespace {
 
+void factorizeValue(uint64_t n) {
+    tul::FactorTable table;
+    tul::factorize(n, table);
+}
+
+void montMulOfLargest(uint64_t modulus) { tul::montMul(tul::makeMontgomery(modulus), UINT64_MAX, UINT64_MAX); }
+
 struct BrokenCall {
     const char* what;
-    std::function<void()> call;
+    void (*call)();
 };
 
 const BrokenCall kBrokenCalls[] = {
-    {"factorize(0)", [] {
-         tul::FactorTable table;
-         tul::factorize(0, table);
-     }},
-    {"factorize(1)", [] {
-         tul::FactorTable table;
-         tul::factorize(1, table);
-     }},
+    {"factorize(0)", [] { factorizeValue(0); }},
+    {"factorize(1)", [] { factorizeValue(1); }},
     // 2^63 + 1 = 3^3 19 43 5419 77158673929: past the range of the unreduced sums.
     {"ECM on a value of 64 bits", [] { tul::findFactorEcm(9223372036854775809u); }},
     {"ECM on an even value", [] { tul::findFactorEcm(1000000016000000063u * 2); }},
-    {"montMul with a product past modulus * 2^64", [] {
-         const tul::Montgomery m = tul::makeMontgomery(1000003);
-         tul::montMul(m, UINT64_MAX, UINT64_MAX);
-     }},
+    {"montMul with a product past modulus * 2^64", [] { montMulOfLargest(1000003); }},
 };
 
 TEST(PreconditionDeathTest, BrokenPreconditionStopsTheProgram) {
