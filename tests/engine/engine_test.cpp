@@ -102,7 +102,7 @@ const HardValue kHardValues[] = {
     {18446744073709551533u, {{18446744073709551533u, 1}}},
     // Primes just past each trial-division bound, alone and squared.
     {257, {{257, 1}}},
-    {257 * 257, {{257, 2}}},
+    {uint64_t{257} * 257, {{257, 2}}},
     {8167u * uint64_t{8171u}, {{8167, 1}, {8171, 1}}},
 };
 

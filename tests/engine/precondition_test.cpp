@@ -34,12 +34,11 @@ const BrokenCall kBrokenCalls[] = {
 TEST(PreconditionDeathTest, BrokenPreconditionStopsTheProgram) {
 #ifdef NDEBUG
     GTEST_SKIP() << "release builds compile the checks away";
-#else
+#endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const BrokenCall& broken : kBrokenCalls) {
         EXPECT_DEATH(broken.call(), "precondition failed") << broken.what;
     }
-#endif
 }
 
 }  // namespace
