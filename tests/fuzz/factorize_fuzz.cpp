@@ -15,8 +15,6 @@ namespace {
 
 using tul::test::referenceIsPrime;
 
-__extension__ typedef unsigned __int128 Wide;
-
 void check(bool holds, const char* what, uint64_t n) {
     if (holds) return;
     std::fprintf(stderr, "factorize fuzz: %s for %llu\n", what, static_cast<unsigned long long>(n));
@@ -49,7 +47,7 @@ uint64_t valueFrom(const uint8_t* data, size_t size) {
             uint64_t n = 1;
             for (size_t at = 1; at + 1 < size; at += 2) {
                 const uint64_t factor = readWord(data, size, at, 2) | 1;
-                if (Wide{n} * factor >> 64) break;
+                if (n > UINT64_MAX / factor) break;
                 n *= factor;
             }
             return n;
@@ -74,15 +72,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int slot = count + 1; slot < tul::kFactorTableSlots; ++slot) {
         check(table.prime[slot] == kUntouched && table.exponent[slot] == kUntouched, "slot after count written", n);
     }
-    Wide product = 1;
+    uint64_t product = 1;
     for (int slot = 1; slot <= count; ++slot) {
         const uint64_t p = table.prime[slot];
         check(referenceIsPrime(p), "a listed factor is not prime", n);
         check(slot == 1 || p > table.prime[slot - 1], "primes out of order", n);
         check(table.exponent[slot] >= 1 && table.exponent[slot] < 64, "exponent", n);
         for (uint64_t e = 0; e < table.exponent[slot]; ++e) {
+            check(p <= n / product, "product exceeds the value", n);
             product *= p;
-            check(product <= n, "product exceeds the value", n);
         }
     }
     check(product == n, "product differs from the value", n);
