@@ -50,18 +50,18 @@ uint64_t remainder(Product p, uint64_t m) {
     return high >> shift;
 }
 
-uint64_t mulMod(uint64_t a, uint64_t b, uint64_t m) { return remainder(multiply(a, b), m); }
-
 uint64_t powMod(uint64_t base, uint64_t exponent, uint64_t m) {
     uint64_t result = 1 % m;
     for (base %= m; exponent > 0; exponent >>= 1) {
-        if (exponent & 1) result = mulMod(result, base, m);
-        base = mulMod(base, base, m);
+        if (exponent & 1) result = referenceMulMod(result, base, m);
+        base = referenceMulMod(base, base, m);
     }
     return result;
 }
 
 }  // namespace
+
+uint64_t referenceMulMod(uint64_t a, uint64_t b, uint64_t m) { return remainder(multiply(a % m, b % m), m); }
 
 bool referenceIsPrime(uint64_t n) {
     constexpr uint64_t kBases[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37};
@@ -80,7 +80,7 @@ bool referenceIsPrime(uint64_t n) {
         if (x == 1 || x == n - 1) continue;
         bool composite = true;
         for (int i = 1; i < twos && composite; ++i) {
-            x = mulMod(x, x, n);
+            x = referenceMulMod(x, x, n);
             composite = x != n - 1;
         }
         if (composite) return false;
