@@ -51,18 +51,20 @@ TEST(KeyPress, IgnoresEventsThatAreNotKeys) {
     }
 }
 
-TEST(KeyPress, FindsAKeyBehindAnyNumberOfOtherEvents) {
+TEST(KeyPress, FindsTheFirstKeyBehindAnyNumberOfOtherEvents) {
     std::vector<INPUT_RECORD> queue;
     for (int i = 0; i < 40; ++i) {
         queue.push_back(otherEvent(MOUSE_EVENT));
         queue.push_back(keyEvent(VK_SHIFT, true));
         queue.push_back(keyEvent('X', false, 'x'));
     }
-    EXPECT_FALSE(tul::holdsKeyPress(queue.data(), queue.size()));
+    EXPECT_EQ(tul::eventsThroughKeyPress(queue.data(), queue.size()), 0u);
     queue.push_back(keyEvent(VK_DOWN, true));
-    EXPECT_TRUE(tul::holdsKeyPress(queue.data(), queue.size()));
-    EXPECT_FALSE(tul::holdsKeyPress(queue.data(), queue.size() - 1)) << "looked past the given count";
-    EXPECT_FALSE(tul::holdsKeyPress(nullptr, 0));
+    queue.push_back(keyEvent(VK_DOWN, false));
+    queue.push_back(keyEvent('Y', true, 'y'));
+    EXPECT_EQ(tul::eventsThroughKeyPress(queue.data(), queue.size()), 121u) << "up to the first key press only";
+    EXPECT_EQ(tul::eventsThroughKeyPress(queue.data(), 120), 0u) << "looked past the given count";
+    EXPECT_EQ(tul::eventsThroughKeyPress(nullptr, 0), 0u);
 }
 
 }  // namespace
