@@ -71,6 +71,16 @@ void expectExit(PtyRun& run, int exitStatus) {
     EXPECT_EQ(WEXITSTATUS(*status), exitStatus);
 }
 
+// The program in the wait after a report goes on waiting until a key; then
+// it ends, the key taken and one typed after it left, the settings restored.
+void expectWaitEndedByTheKeyAlone(PtyRun& run) {
+    EXPECT_FALSE(awaitStatus(run, kStillWaitingMs).has_value()) << "ended or stopped before a key";
+    typeOnPty(run, "xy");
+    ASSERT_NO_FATAL_FAILURE(expectExit(run, 0));
+    EXPECT_TRUE(sameSettings(currentSettings(run), userSettings()));
+    EXPECT_EQ(takeUnreadInput(run), "y");
+}
+
 TEST(PtyRun, ShowsTitlePromptEchoAndReportInOrder) {
     PtyRun run;
     ASSERT_NO_FATAL_FAILURE(runUpToKeyWait(run, "360\r", PtyLaunch{}));
@@ -199,6 +209,13 @@ void expectContinued(PtyRun& run) {
     ASSERT_TRUE(continued.has_value() && WIFCONTINUED(*continued));
 }
 
+// fg: the program goes on and takes up the key wait.
+void bringBackToTheWait(PtyRun& run) {
+    tul::test::bringToForeground(run);
+    ASSERT_NO_FATAL_FAILURE(expectContinued(run));
+    ASSERT_TRUE(awaitCanonicalMode(run, false)) << "the wait was not taken up again";
+}
+
 TEST(PtyRun, SuspendRestoresSettingsAndForegroundWaitsAgain) {
     PtyRun run;
     ASSERT_NO_FATAL_FAILURE(runUpToKeyWait(run, "360\r", PtyLaunch{}));
@@ -206,15 +223,8 @@ TEST(PtyRun, SuspendRestoresSettingsAndForegroundWaitsAgain) {
     ASSERT_NO_FATAL_FAILURE(expectStop(run, SIGTSTP));
     EXPECT_TRUE(sameSettings(currentSettings(run), userSettings()));
 
-    tul::test::bringToForeground(run);
-    ASSERT_NO_FATAL_FAILURE(expectContinued(run));
-    ASSERT_TRUE(awaitCanonicalMode(run, false)) << "the wait was not taken up again";
-    EXPECT_FALSE(awaitStatus(run, kStillWaitingMs).has_value()) << "ended before a key";
-
-    typeOnPty(run, "xy");
-    ASSERT_NO_FATAL_FAILURE(expectExit(run, 0));
-    EXPECT_TRUE(sameSettings(currentSettings(run), userSettings()));
-    EXPECT_EQ(takeUnreadInput(run), "y");
+    ASSERT_NO_FATAL_FAILURE(bringBackToTheWait(run));
+    ASSERT_NO_FATAL_FAILURE(expectWaitEndedByTheKeyAlone(run));
 }
 
 // In the background the typing is the shell's. Reading it stops the program,
@@ -233,15 +243,8 @@ TEST(PtyRun, BackgroundTypingStopsTheWaitAndForegroundTakesItUp) {
     EXPECT_EQ(takeUnreadInput(run), "ls\n") << "the shell's line must be left to the shell";
     EXPECT_TRUE(sameSettings(currentSettings(run), userSettings()));
 
-    tul::test::bringToForeground(run);
-    ASSERT_NO_FATAL_FAILURE(expectContinued(run));
-    ASSERT_TRUE(awaitCanonicalMode(run, false)) << "the wait was not taken up again";
-    EXPECT_FALSE(awaitStatus(run, kStillWaitingMs).has_value()) << "ended before a key";
-
-    typeOnPty(run, "xy");
-    ASSERT_NO_FATAL_FAILURE(expectExit(run, 0));
-    EXPECT_TRUE(sameSettings(currentSettings(run), userSettings()));
-    EXPECT_EQ(takeUnreadInput(run), "y");
+    ASSERT_NO_FATAL_FAILURE(bringBackToTheWait(run));
+    ASSERT_NO_FATAL_FAILURE(expectWaitEndedByTheKeyAlone(run));
 }
 
 // Run directly as the session's leader, the program cannot be stopped; Ctrl+Z
@@ -252,23 +255,14 @@ TEST(PtyRun, SuspendRefusedToALeaderKeepsTheKeyWait) {
     const long sleeps = tul::test::sleepsSoFar(run);
     typeOnPty(run, "\x1a");
     ASSERT_TRUE(tul::test::awaitAsleepAgain(run, sleeps)) << "the program did not go back to waiting after Ctrl+Z";
-    EXPECT_FALSE(awaitStatus(run, kStillWaitingMs).has_value()) << "ended or stopped before a key";
-    typeOnPty(run, "xy");
-    ASSERT_NO_FATAL_FAILURE(expectExit(run, 0));
-    EXPECT_TRUE(sameSettings(currentSettings(run), userSettings()));
-    EXPECT_EQ(takeUnreadInput(run), "y");
+    ASSERT_NO_FATAL_FAILURE(expectWaitEndedByTheKeyAlone(run));
 }
 
 TEST(PtyRun, ReadsTheNumberFromAPipeAndWaitsForTheKeyOnTheTerminal) {
     PtyRun run;
     ASSERT_NO_FATAL_FAILURE(runUpToKeyWait(run, "360\n", PtyLaunch{ProgramInput::Pipe}));
     EXPECT_EQ(run.screen, kClearScreen + ptyShown(tul::test::pipeOutput(tul::test::report360())));
-    EXPECT_FALSE(awaitStatus(run, kStillWaitingMs).has_value()) << "ended before a key";
-
-    typeOnPty(run, "xy");
-    ASSERT_NO_FATAL_FAILURE(expectExit(run, 0));
-    EXPECT_TRUE(sameSettings(currentSettings(run), userSettings()));
-    EXPECT_EQ(takeUnreadInput(run), "y");
+    ASSERT_NO_FATAL_FAILURE(expectWaitEndedByTheKeyAlone(run));
 }
 
 }  // namespace

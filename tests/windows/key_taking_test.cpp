@@ -6,22 +6,14 @@
 #include <vector>
 
 #include "console/console.hpp"
+#include "tests/windows/console_events.hpp"
 
 namespace {
 
-INPUT_RECORD keyEvent(WORD virtualKey, bool down, wchar_t character) {
-    INPUT_RECORD event{};
-    event.EventType = KEY_EVENT;
-    event.Event.KeyEvent.bKeyDown = down ? TRUE : FALSE;
-    event.Event.KeyEvent.wRepeatCount = 1;
-    event.Event.KeyEvent.wVirtualKeyCode = virtualKey;
-    event.Event.KeyEvent.uChar.UnicodeChar = character;
-    return event;
-}
+using tul::test::keyEvent;
 
 INPUT_RECORD mouseMove() {
-    INPUT_RECORD event{};
-    event.EventType = MOUSE_EVENT;
+    INPUT_RECORD event = tul::test::otherEvent(MOUSE_EVENT);
     event.Event.MouseEvent.dwEventFlags = MOUSE_MOVED;
     return event;
 }
@@ -38,7 +30,7 @@ TEST(KeyTaking, TakesTheKeyDownAndLeavesWhatFollows) {
     if (input == INVALID_HANDLE_VALUE && AllocConsole()) input = openConsoleInput();
     if (input == INVALID_HANDLE_VALUE) GTEST_SKIP() << "no console could be had";
     FlushConsoleInputBuffer(input);
-    const INPUT_RECORD typed[] = {mouseMove(), keyEvent(VK_SHIFT, true, 0), keyEvent('X', true, L'x'),
+    const INPUT_RECORD typed[] = {mouseMove(), keyEvent(VK_SHIFT, true), keyEvent('X', true, L'x'),
                                   keyEvent('X', false, L'x'), keyEvent('Y', true, L'y')};
     DWORD written = 0;
     ASSERT_TRUE(WriteConsoleInputW(input, typed, 5, &written));
