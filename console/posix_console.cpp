@@ -134,7 +134,9 @@ enum class KeyTaking { Taken, NoneThere, TerminalFailed };
 // Takes the key press whose first byte is waiting, byte by byte and only
 // while the bytes already there continue it, so that later typing stays
 // queued. In the background the read stops the process (SIGTTIN) until it
-// is brought back, and then reports nothing there: the wait goes on.
+// is brought back, and then reports nothing there: the wait goes on. Where
+// the system will not stop it (SIGTTIN ignored, an orphaned process group)
+// the read fails instead, and no key can ever be read.
 KeyTaking takeKeyPress(int terminal) {
     char byte = 0;
     const ssize_t got = read(terminal, &byte, 1);
