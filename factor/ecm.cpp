@@ -12,6 +12,7 @@
 #include <array>
 #include <utility>
 
+#include "factor/always_inline.hpp"
 #include "factor/ecm_curves.hpp"
 #include "factor/lucas_chains.hpp"
 #include "factor/modular_inverse.hpp"
@@ -241,7 +242,7 @@ struct Points {
 // 2P, with a24 = (A + 2) / 4 for the curve B y^2 = x^3 + A x^2 + x. This and
 // the sum are inlined into every chain step: the calls would keep the
 // multiplications of one step from overlapping those of the next.
-[[gnu::always_inline]] inline Points doubled(const Montgomery& m, const Points& p, const Lanes& a24) {
+TUL_ALWAYS_INLINE Points doubled(const Montgomery& m, const Points& p, const Lanes& a24) {
     const Lanes sum = add(m, p.x, p.z);
     const Lanes difference = sub(m, p.x, p.z);
     const Lanes sumSquared = mul(m, sum, sum);
@@ -261,8 +262,7 @@ Points sumParts(const Montgomery& m, const Points& p, const Points& q) {
 }
 
 // P + Q from P, Q and P - Q.
-[[gnu::always_inline]] inline Points added(const Montgomery& m, const Points& p, const Points& q,
-                                           const Points& difference) {
+TUL_ALWAYS_INLINE Points added(const Montgomery& m, const Points& p, const Points& q, const Points& difference) {
     const Points parts = sumParts(m, p, q);
     return {mul(m, difference.z, parts.x), mul(m, difference.x, parts.z)};
 }
