@@ -17,6 +17,7 @@
 #include "factor/lucas_chains.hpp"
 #include "factor/modular_inverse.hpp"
 #include "factor/montgomery.hpp"
+#include "factor/precondition.hpp"
 
 namespace tul {
 namespace {
@@ -518,6 +519,7 @@ Curves tableCurves(const Montgomery& m, int first, uint64_t rSquared, uint64_t r
 }  // namespace
 
 uint64_t findFactorEcm(uint64_t n) {
+    TUL_PRECONDITION(n % 2 == 1 && n < (uint64_t{1} << 63));  // the unreduced sums need n < 2^63
     const Montgomery m = makeMontgomery(n);
     const int sizePlan = planIndexForSize(n);
     const uint64_t rSquared = montRSquared(m);

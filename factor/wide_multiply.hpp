@@ -25,9 +25,7 @@ inline WideProduct multiplyWide(uint64_t a, uint64_t b) {
     return {static_cast<uint64_t>(p), static_cast<uint64_t>(p >> 64)};
 }
 
-inline uint64_t multiplyHigh(uint64_t a, uint64_t b) {
-    return static_cast<uint64_t>((static_cast<u128>(a) * b) >> 64);
-}
+inline uint64_t multiplyHigh(uint64_t a, uint64_t b) { return static_cast<uint64_t>((static_cast<u128>(a) * b) >> 64); }
 
 #elif defined(_MSC_VER) && defined(_M_X64)
 

@@ -6,21 +6,11 @@
 #include <numeric>
 
 #include "factor/modular_inverse.hpp"
+#include "tests/support/reference_prime.hpp"
 
 namespace {
 
-// a * b mod n by shifts and additions, one bit of b at a time: slow, but it
-// shares nothing with the engine's arithmetic and needs no 128-bit type.
-uint64_t addMod(uint64_t a, uint64_t b, uint64_t n) { return a >= n - b ? a - (n - b) : a + b; }
-
-uint64_t mulMod(uint64_t a, uint64_t b, uint64_t n) {
-    uint64_t product = 0;
-    for (int bit = 63; bit >= 0; --bit) {
-        product = addMod(product, product, n);
-        if ((b >> bit) & 1) product = addMod(product, a % n, n);
-    }
-    return product;
-}
+using tul::test::referenceMulMod;
 
 TEST(ModularInverseTest, InvertsEveryUnitAndRefusesEveryNonUnitOfSmallModuli) {
     for (uint64_t n = 3; n < 400; n += 2) {
@@ -28,7 +18,7 @@ TEST(ModularInverseTest, InvertsEveryUnitAndRefusesEveryNonUnitOfSmallModuli) {
             const uint64_t x = tul::inverseModOdd(a, n);
             if (std::gcd(a, n) == 1) {
                 ASSERT_LT(x, n) << a << " mod " << n;
-                ASSERT_EQ(mulMod(a, x, n), 1u) << a << " mod " << n;
+                ASSERT_EQ(referenceMulMod(a, x, n), 1u) << a << " mod " << n;
             } else {
                 ASSERT_EQ(x, 0u) << a << " mod " << n;
             }
@@ -49,7 +39,7 @@ TEST(ModularInverseTest, InvertsResiduesOfLargeModuli) {
             const uint64_t a = state % (n - 1) + 1;
             const uint64_t x = tul::inverseModOdd(a, n);
             if (std::gcd(a, n) == 1) {
-                ASSERT_EQ(mulMod(a, x, n), 1u) << a << " mod " << n;
+                ASSERT_EQ(referenceMulMod(a, x, n), 1u) << a << " mod " << n;
             } else {
                 ASSERT_EQ(x, 0u) << a << " mod " << n;
             }

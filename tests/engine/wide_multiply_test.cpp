@@ -82,8 +82,13 @@ TEST(WideMultiplyTest, CountsZerosAtEitherEnd) {
         int leading;
     };
     constexpr Counts kCounts[] = {
-        {1, 0, 63}, {2, 1, 62}, {0x8000000000000000u, 63, 0}, {0xffffffffffffffffu, 0, 0},
-        {0x100000000u, 32, 31}, {0xffffffffu, 0, 32}, {0x0000000180000000u, 31, 31},
+        {1, 0, 63},
+        {2, 1, 62},
+        {0x8000000000000000u, 63, 0},
+        {0xffffffffffffffffu, 0, 0},
+        {0x100000000u, 32, 31},
+        {0xffffffffu, 0, 32},
+        {0x0000000180000000u, 31, 31},
     };
     for (const Counts& counts : kCounts) {
         EXPECT_EQ(tul::countTrailingZeros(counts.x), counts.trailing) << counts.x;

@@ -1,7 +1,6 @@
 // Fuzzes the factorisation engine. The oracle: every reported prime passes an
 // independent exact primality test, the primes strictly increase, the prime
 // powers multiply up to the value, and no slot outside 1..count is touched.
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,62 +9,16 @@
 
 #include "factor/factor_table.hpp"
 #include "factor/factorize.hpp"
+#include "tests/support/reference_prime.hpp"
 
 namespace {
+
+using tul::test::referenceIsPrime;
 
 void check(bool holds, const char* what, uint64_t n) {
     if (holds) return;
     std::fprintf(stderr, "factorize fuzz: %s for %llu\n", what, static_cast<unsigned long long>(n));
     std::abort();
-}
-
-// a * b mod m by shifts and additions, one bit of b at a time, for a and b
-// below m: nothing in common with the engine's arithmetic, and no 128-bit type.
-uint64_t addMod(uint64_t a, uint64_t b, uint64_t m) { return a >= m - b ? a - (m - b) : a + b; }
-
-uint64_t mulMod(uint64_t a, uint64_t b, uint64_t m) {
-    uint64_t product = 0;
-    for (int bit = 63 - std::countl_zero(b | 1); bit >= 0; --bit) {
-        product = addMod(product, product, m);
-        if ((b >> bit) & 1) product = addMod(product, a, m);
-    }
-    return product;
-}
-
-uint64_t powMod(uint64_t base, uint64_t exponent, uint64_t m) {
-    uint64_t result = 1 % m;
-    for (base %= m; exponent > 0; exponent >>= 1) {
-        if (exponent & 1) result = mulMod(result, base, m);
-        base = mulMod(base, base, m);
-    }
-    return result;
-}
-
-// Miller-Rabin with the first twelve primes as bases: exact below 3.3e24,
-// so for every 64-bit value. Plain shift-and-add arithmetic, unlike the engine.
-bool referenceIsPrime(uint64_t n) {
-    constexpr uint64_t kBases[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37};
-    if (n < 2) return false;
-    for (const uint64_t p : kBases) {
-        if (n % p == 0) return n == p;
-    }
-    uint64_t odd = n - 1;
-    int twos = 0;
-    while (odd % 2 == 0) {
-        odd /= 2;
-        ++twos;
-    }
-    for (const uint64_t a : kBases) {
-        uint64_t x = powMod(a, odd, n);
-        if (x == 1 || x == n - 1) continue;
-        bool composite = true;
-        for (int i = 1; i < twos && composite; ++i) {
-            x = mulMod(x, x, n);
-            composite = x != n - 1;
-        }
-        if (composite) return false;
-    }
-    return true;
 }
 
 uint64_t nextPrime(uint64_t from) {
