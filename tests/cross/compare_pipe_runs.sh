@@ -2,12 +2,13 @@
 # Whole runs of a cross-built tul under its emulator against the host's
 # program, both through pipes in a session without a terminal (so the closing
 # key wait ends at once): the same exit status and the same bytes.
-# Usage: compare_pipe_runs.sh HOST_PROGRAM EMULATOR CROSS_PROGRAM
+# Usage: compare_pipe_runs.sh HOST_PROGRAM CROSS_PROGRAM EMULATOR [EMULATOR_OPTION...]
 set -uo pipefail
 
 host_program=$1
-emulator=$2
-cross_program=$3
+cross_program=$2
+shift 2
+emulator=("$@")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -68,7 +69,7 @@ for locale in C.UTF-8 C; do
     printf "$format" > "$work/input"
     run "$host_program" > "$work/host"
     host_status=$?
-    run "$emulator" "$cross_program" > "$work/cross"
+    run "${emulator[@]}" "$cross_program" > "$work/cross"
     cross_status=$?
     runs=$((runs + 1))
 

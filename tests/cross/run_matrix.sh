@@ -5,7 +5,7 @@
 # program. The i686 suites also run natively on an x86-64 machine.
 # Usage: tests/cross/run_matrix.sh HOST_PROGRAM [TARGET...]
 #   TARGET is aarch64, armhf, i686 or s390x (default: all four); JOBS sets
-#   the build's parallel jobs, CROSS_VALUES the values per input class.
+#   the build's parallel jobs.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -14,7 +14,7 @@ shift
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(aarch64 armhf i686 s390x)
 jobs=${JOBS:-$(nproc)}
-values=${CROSS_VALUES:-3000}
+values=3000
 
 triple() {
   case $1 in
@@ -57,6 +57,13 @@ batch_matches_factor() {
   done
 }
 
+# glibc converts into sets such as ISO-8859-1 through modules that it loads
+# at run time, built for the machine's own architecture; a static program for
+# another target cannot load them and falls back to the stand-ins. The
+# conversion tests are left out here: the pipe runs still compare the UTF-8
+# and ASCII output, which glibc has built in.
+unit_filter=--gtest_filter=-LocaleCharset.*
+
 run_target() {
   local toolchain=cmake/$(triple "$target").cmake
   build=build-cross-$target
@@ -68,15 +75,24 @@ run_target() {
     -DTUL_BUILD_BENCH=OFF || return 1
   step "build" cmake --build "$build" -j "$jobs" \
     --target tul tul-batch tul-make-input-set tul_unit_tests tul_engine_tests || return 1
-  step "unit tests under $qemu" "$qemu" "$build/tests/unit/tul_unit_tests" || return 1
+  step "unit tests under $qemu" "$qemu" "$build/tests/unit/tul_unit_tests" "$unit_filter" || return 1
   step "engine tests under $qemu" "$qemu" "$build/tests/engine/tul_engine_tests" || return 1
   if [ "$target" = i686 ] && [ "$(uname -m)" = x86_64 ]; then
-    step "unit tests run natively" "$build/tests/unit/tul_unit_tests" || return 1
+    step "unit tests run natively" "$build/tests/unit/tul_unit_tests" "$unit_filter" || return 1
     step "engine tests run natively" "$build/tests/engine/tul_engine_tests" || return 1
   fi
   step "tul-batch against factor" batch_matches_factor || return 1
-  step "pipe runs against $host_program" tests/cross/compare_pipe_runs.sh "$host_program" "$qemu" "$build/tul" ||
-    return 1
+  local run_with=("$qemu")
+  # The host's compiled locales are in its own byte order, which a big-endian
+  # target cannot read: it gets a C.UTF-8 compiled for it, as its own system
+  # would have.
+  if [ "$target" = s390x ]; then
+    mkdir -p "$build/locale"
+    step "big-endian C.UTF-8" localedef --big-endian -i C -f UTF-8 "$build/locale/C.UTF-8" || return 1
+    run_with+=(-E "LOCPATH=$PWD/$build/locale")
+  fi
+  step "pipe runs against $host_program" \
+    tests/cross/compare_pipe_runs.sh "$host_program" "$build/tul" "${run_with[@]}" || return 1
   echo "ok   $target: unit and engine suites, tul-batch on $values values of each class, pipe runs"
 }
 
@@ -89,6 +105,8 @@ for target in "${targets[@]}"; do
     echo "test-cross $target skipped: needs $compiler (Debian g++-$(triple "$target"))"
   elif ! command -v "$(emulator "$target")" > /dev/null; then
     echo "test-cross $target skipped: needs $(emulator "$target") (Debian qemu-user)"
+  elif [ "$target" = s390x ] && [ ! -f /usr/share/i18n/charmaps/UTF-8.gz ]; then
+    echo "test-cross s390x skipped: needs the locale sources for localedef (Debian locales)"
   elif [ ! -f /usr/src/googletest/CMakeLists.txt ]; then
     echo "test-cross $target skipped: needs the GoogleTest sources in /usr/src/googletest (Debian googletest)"
   elif ! run_target; then
