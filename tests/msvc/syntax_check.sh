@@ -4,7 +4,9 @@
 # once as clang-cl sees them (with unsigned __int128) and once as cl.exe does
 # (without it, so the _umul128 and __umulh paths are compiled). There is no
 # Windows SDK here, so MinGW-w64's headers stand in for it; this checks the
-# syntax, the LLP64 types and the MSVC branches, not a build or a run.
+# syntax, the LLP64 types and the MSVC branches, not a build or a run. The
+# developer tools in bench/ are left out: MinGW's time.h does not parse in
+# MSVC mode.
 # Usage: tests/msvc/syntax_check.sh
 set -uo pipefail
 cd "$(dirname "$0")/../.."
@@ -34,7 +36,16 @@ flags=(-std=c++20 -fms-compatibility -fms-extensions -fgnuc-version=4.2.1 -D__ST
   -Wall -Wextra -Wpedantic -Werror -fsyntax-only -nostdinc++
   -isystem "$mingw/include/c++" -isystem "$mingw/include/c++/x86_64-w64-mingw32"
   -isystem /usr/x86_64-w64-mingw32/include -I.)
-sources=(factor/*.cpp dialogue/*.cpp $(ls console/*.cpp | grep -v /posix_))
+# The program's sources as CMake lists them for a Windows build, configured
+# with the MinGW-w64 toolchain file but not built (so wine is not needed).
+if ! cmake -S . -B build-msvc-check -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DTUL_WINE=unused \
+  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DTUL_BUILD_TESTS=OFF -DTUL_BUILD_BENCH=OFF > "$work/configure" 2>&1; then
+  echo "FAIL the Windows build does not configure:"
+  tail -n 20 "$work/configure"
+  exit 1
+fi
+mapfile -t sources < <(sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' build-msvc-check/compile_commands.json |
+  grep -E "/(factor|dialogue|console)/" | sort -u)
 
 # One target as one compiler sees it: each failing source is named in the
 # group's own file, so that the four groups can run at once.
