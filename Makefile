@@ -28,7 +28,7 @@ run: build
 # Installs what the suites need, then runs them all; the sub-make looks for
 # the Windows tools only after that.
 test:
-	scripts/install-test-deps
+	@scripts/install-test-deps
 	$(MAKE) test-suites
 
 # The Windows build joins the tests wherever it can be cross-built and run.
