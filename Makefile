@@ -66,11 +66,13 @@ fuzz: fuzz-build
 test-fuzz: fuzz-build
 	tests/fuzz/run_fuzzers.sh $(FUZZ_TEST_SECONDS)
 
-# The Debian package of the release tree, build/tul_<version>_<arch>.deb.
+# The Debian package of the release tree, build/tul_<version>_<arch>.deb; its
+# checks install nothing on the machine.
 package: build
 	cd build && cpack -G DEB
 
 test-package: package
+	tests/package/check_install.sh build
 	tests/package/check_deb.sh build
 
 # Runs the benchmarks of the release tree.

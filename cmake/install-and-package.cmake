@@ -19,7 +19,8 @@ if(WIN32)
   set(CPACK_GENERATOR ZIP)
 else()
   install(TARGETS tul RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${PROJECT_SOURCE_DIR}/docs/tul.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  configure_file(${PROJECT_SOURCE_DIR}/docs/tul.1.in ${PROJECT_BINARY_DIR}/tul.1 @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/tul.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
   # The Debian copyright file, in the machine-readable format, from LICENSE:
   # its copyright line and the permission text that follows it.
