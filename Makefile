@@ -14,7 +14,7 @@ FUZZ_TEST_SECONDS ?= 3
 .DEFAULT_GOAL := build
 .PHONY: build run test test-suites test-release test-sanitize test-valgrind fuzz-build fuzz test-fuzz \
   package test-package windows-build test-windows windows-suite windows-steps skip-windows \
-  package-windows bench clean
+  package-windows bench clean lint skip-lint
 
 # The release tree: the program, and the tests and benchmarks where their
 # libraries are installed.
@@ -34,9 +34,11 @@ test:
 # The Windows build joins the tests wherever it can be cross-built and run.
 WINDOWS_TOOLS := $(shell command -v x86_64-w64-mingw32-g++-posix > /dev/null && \
   command -v wine > /dev/null && echo found)
+# So does the lint, wherever clang-tidy is installed.
+CLANG_TIDY := $(shell command -v clang-tidy > /dev/null && echo found)
 
 test-suites: test-release test-valgrind test-sanitize test-fuzz test-package \
-  $(if $(WINDOWS_TOOLS),windows-suite,skip-windows)
+  $(if $(WINDOWS_TOOLS),windows-suite,skip-windows) $(if $(CLANG_TIDY),lint,skip-lint)
 
 test-release: build
 	ctest --test-dir build --output-on-failure --no-tests=error -j $(JOBS)
@@ -113,6 +115,15 @@ windows-steps:
 
 skip-windows:
 	@echo "test-windows skipped: needs x86_64-w64-mingw32-g++-posix and wine (make test-windows installs them)"
+
+# clang-tidy with the checks of .clang-tidy over every source file, the fuzz
+# targets included; the tree is configured for it, not built.
+lint:
+	cmake -S . -B build-lint -DCMAKE_CXX_COMPILER=$(CXX_SANITIZE) -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DTUL_FUZZ=ON > /dev/null
+	tests/lint/run_clang_tidy.sh build-lint $(JOBS)
+
+skip-lint:
+	@echo "lint skipped: needs clang-tidy"
 
 clean:
 	rm -rf build build-*

@@ -8,6 +8,7 @@
 #include "factor/found_primes.hpp"
 #include "factor/integer_roots.hpp"
 #include "factor/pollard_rho.hpp"
+#include "factor/precondition.hpp"
 #include "factor/primality.hpp"
 #include "factor/trial_division.hpp"
 
@@ -17,7 +18,7 @@ namespace {
 // Every number goes through the first primes of the table; a prime is then
 // recognised at once. A composite goes through the whole table, since the
 // curves find primes of that size all together rather than one by one.
-constexpr int kFirstTrialPrimes = 54;        // the odd primes below 257
+constexpr int kFirstTrialPrimes = 54;        // the odd primes up to 257
 constexpr uint64_t kFirstTrialBound = 257;
 constexpr uint64_t kTableBound = 8167;       // the first prime past the table
 
@@ -60,6 +61,7 @@ void splitIntoPrimes(uint64_t n, int multiplicity, bool knownComposite, FoundPri
 }  // namespace
 
 int factorize(uint64_t n, FactorTable& table) {
+    TUL_PRECONDITION(n >= 2);
     FoundPrimes found;
     uint64_t rest = divideOutTwos(n, found);
     rest = divideOutTablePrimes(rest, 0, kFirstTrialPrimes, found);
