@@ -12,7 +12,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_TEST_SECONDS ?= 3
 
 .DEFAULT_GOAL := build
-.PHONY: build run test test-suites test-release test-sanitize test-valgrind fuzz-build fuzz test-fuzz \
+.PHONY: build run test test-suites test-setup test-release test-sanitize test-valgrind fuzz-build fuzz test-fuzz \
   package test-package windows-build test-windows windows-suite windows-steps skip-windows \
   package-windows bench clean lint skip-lint
 
@@ -37,8 +37,12 @@ WINDOWS_TOOLS := $(shell command -v x86_64-w64-mingw32-g++-posix > /dev/null && 
 # So does the lint, wherever clang-tidy is installed.
 CLANG_TIDY := $(shell command -v clang-tidy > /dev/null && echo found)
 
-test-suites: test-release test-valgrind test-sanitize test-fuzz test-package \
+test-suites: test-setup test-release test-valgrind test-sanitize test-fuzz test-package \
   $(if $(WINDOWS_TOOLS),windows-suite,skip-windows) $(if $(CLANG_TIDY),lint,skip-lint)
+
+# The set-up script against stand-ins for sudo and apt-get.
+test-setup:
+	tests/setup/install_test_deps_test.sh
 
 test-release: build
 	ctest --test-dir build --output-on-failure --no-tests=error -j $(JOBS)
