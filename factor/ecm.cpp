@@ -12,6 +12,7 @@
 #include <array>
 #include <utility>
 
+#include "factor/always_inline.hpp"
 #include "factor/ecm_curves.hpp"
 #include "factor/lucas_chains.hpp"
 #include "factor/modular_inverse.hpp"
@@ -250,7 +251,7 @@ struct Points {
 // the sum are inlined into every chain step: the calls would keep the
 // multiplications of one step from overlapping those of the next.
 template <typename Range>
-[[gnu::always_inline]] inline Points doubled(const Montgomery& m, const Points& p, const Lanes& a24) {
+TUL_ALWAYS_INLINE Points doubled(const Montgomery& m, const Points& p, const Lanes& a24) {
     const Lanes sum = add(m, p.x, p.z);
     const Lanes difference = sub(m, p.x, p.z);
     const Lanes sumSquared = mul(m, sum, sum);
@@ -272,8 +273,7 @@ Points sumParts(const Montgomery& m, const Points& p, const Points& q) {
 
 // P + Q from P, Q and P - Q.
 template <typename Range>
-[[gnu::always_inline]] inline Points added(const Montgomery& m, const Points& p, const Points& q,
-                                           const Points& difference) {
+TUL_ALWAYS_INLINE Points added(const Montgomery& m, const Points& p, const Points& q, const Points& difference) {
     const Points parts = sumParts<Range>(m, p, q);
     return {mul(m, difference.z, parts.x), mul(m, difference.x, parts.z)};
 }

@@ -9,9 +9,18 @@
 
 namespace {
 
-__extension__ typedef unsigned __int128 u128;
+// a * b mod n by shifts and additions, one bit of b at a time: slow, but it
+// shares nothing with the engine's arithmetic and needs no 128-bit type.
+uint64_t addMod(uint64_t a, uint64_t b, uint64_t n) { return a >= n - b ? a - (n - b) : a + b; }
 
-uint64_t mulMod(uint64_t a, uint64_t b, uint64_t n) { return static_cast<uint64_t>(static_cast<u128>(a) * b % n); }
+uint64_t mulMod(uint64_t a, uint64_t b, uint64_t n) {
+    uint64_t product = 0;
+    for (int bit = 63; bit >= 0; --bit) {
+        product = addMod(product, product, n);
+        if ((b >> bit) & 1) product = addMod(product, a % n, n);
+    }
+    return product;
+}
 
 TEST(ModularInverseTest, InvertsEveryUnitAndRefusesEveryNonUnitOfSmallModuli) {
     for (uint64_t n = 3; n < 400; n += 2) {

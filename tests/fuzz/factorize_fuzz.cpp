@@ -1,6 +1,7 @@
 // Fuzzes the factorisation engine. The oracle: every reported prime passes an
 // independent exact primality test, the primes strictly increase, the prime
 // powers multiply up to the value, and no slot outside 1..count is touched.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,15 +13,24 @@
 
 namespace {
 
-__extension__ typedef unsigned __int128 Wide;
-
 void check(bool holds, const char* what, uint64_t n) {
     if (holds) return;
     std::fprintf(stderr, "factorize fuzz: %s for %llu\n", what, static_cast<unsigned long long>(n));
     std::abort();
 }
 
-uint64_t mulMod(uint64_t a, uint64_t b, uint64_t m) { return static_cast<uint64_t>(Wide{a} * b % m); }
+// a * b mod m by shifts and additions, one bit of b at a time, for a and b
+// below m: nothing in common with the engine's arithmetic, and no 128-bit type.
+uint64_t addMod(uint64_t a, uint64_t b, uint64_t m) { return a >= m - b ? a - (m - b) : a + b; }
+
+uint64_t mulMod(uint64_t a, uint64_t b, uint64_t m) {
+    uint64_t product = 0;
+    for (int bit = 63 - std::countl_zero(b | 1); bit >= 0; --bit) {
+        product = addMod(product, product, m);
+        if ((b >> bit) & 1) product = addMod(product, a, m);
+    }
+    return product;
+}
 
 uint64_t powMod(uint64_t base, uint64_t exponent, uint64_t m) {
     uint64_t result = 1 % m;
@@ -32,7 +42,7 @@ uint64_t powMod(uint64_t base, uint64_t exponent, uint64_t m) {
 }
 
 // Miller-Rabin with the first twelve primes as bases: exact below 3.3e24,
-// so for every 64-bit value. Plain 128-bit arithmetic, unlike the engine.
+// so for every 64-bit value. Plain shift-and-add arithmetic, unlike the engine.
 bool referenceIsPrime(uint64_t n) {
     constexpr uint64_t kBases[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37};
     if (n < 2) return false;
@@ -84,7 +94,7 @@ uint64_t valueFrom(const uint8_t* data, size_t size) {
             uint64_t n = 1;
             for (size_t at = 1; at + 1 < size; at += 2) {
                 const uint64_t factor = readWord(data, size, at, 2) | 1;
-                if (Wide{n} * factor >> 64) break;
+                if (n > UINT64_MAX / factor) break;
                 n *= factor;
             }
             return n;
@@ -109,15 +119,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int slot = count + 1; slot < tul::kFactorTableSlots; ++slot) {
         check(table.prime[slot] == kUntouched && table.exponent[slot] == kUntouched, "slot after count written", n);
     }
-    Wide product = 1;
+    uint64_t product = 1;
     for (int slot = 1; slot <= count; ++slot) {
         const uint64_t p = table.prime[slot];
         check(referenceIsPrime(p), "a listed factor is not prime", n);
         check(slot == 1 || p > table.prime[slot - 1], "primes out of order", n);
         check(table.exponent[slot] >= 1 && table.exponent[slot] < 64, "exponent", n);
         for (uint64_t e = 0; e < table.exponent[slot]; ++e) {
+            check(p <= n / product, "product exceeds the value", n);
             product *= p;
-            check(product <= n, "product exceeds the value", n);
         }
     }
     check(product == n, "product differs from the value", n);
