@@ -17,6 +17,7 @@
 #include "factor/lucas_chains.hpp"
 #include "factor/modular_inverse.hpp"
 #include "factor/montgomery.hpp"
+#include "factor/prime_sieve.hpp"
 
 namespace tul {
 namespace {
@@ -47,20 +48,16 @@ struct EcmPlan {
     int pairedGiantSteps;  // how many m have a pair
 };
 
+// Every prime that a plan's stage 1 or stage 2 can reach.
+constexpr auto kIsSmallPrime = sievePrimes<kLargestGiantStep * kMaxGiantSteps + kLargestGiantStep>();
+
 constexpr EcmPlan makePlan(int b1, int b2, int giantStep) {
-    constexpr int kSieveSize = kLargestGiantStep * kMaxGiantSteps + kLargestGiantStep;
-    std::array<bool, kSieveSize> composite{};
-    composite[0] = composite[1] = true;
-    for (int p = 2; p * p < kSieveSize; ++p) {
-        if (composite[p]) continue;
-        for (int multiple = p * p; multiple < kSieveSize; multiple += p) composite[multiple] = true;
-    }
     EcmPlan plan{};
     while ((2 << plan.doublings) <= b1) ++plan.doublings;
     for (const int q : {3, 5, 7, 11, 13}) {
         for (int power = q; power <= b1; power *= q) plan.smallFactor[plan.smallFactorCount++] = q;
     }
-    for (int p = 17; p <= b1; ++p) plan.largePrimeCount += !composite[p];
+    for (int p = 17; p <= b1; ++p) plan.largePrimeCount += kIsSmallPrime[p];
     plan.giantStep = giantStep;
     for (int j = 1; j < giantStep / 2; j += 2) {
         if (gcdSmall(j, giantStep) == 1) plan.babySteps[plan.babyStepCount++] = j;
@@ -69,7 +66,7 @@ constexpr EcmPlan makePlan(int b1, int b2, int giantStep) {
     for (int m = 1; m <= plan.giantSteps; ++m) {
         for (int b = 0; b < plan.babyStepCount; ++b) {
             for (const int q : {m * giantStep - plan.babySteps[b], m * giantStep + plan.babySteps[b]}) {
-                if (q > b1 && q <= b2 && !composite[q]) plan.pairing[m] |= uint32_t{1} << b;
+                if (q > b1 && q <= b2 && kIsSmallPrime[q]) plan.pairing[m] |= uint32_t{1} << b;
             }
         }
         plan.pairedGiantSteps += plan.pairing[m] != 0;
@@ -102,15 +99,9 @@ constexpr bool giantStepsAreMultiplesOf12() {
 static_assert(giantStepsAreMultiplesOf12(), "stage 2 needs D/2 - 1 and D/2 + 1 prime to 6");
 // The primes from 17 up to the largest B1, in order, with their chains.
 constexpr int kLargestB1 = 150;
-constexpr bool isSmallPrime(int p) {
-    for (int q = 2; q * q <= p; ++q) {
-        if (p % q == 0) return false;
-    }
-    return p > 1;
-}
 constexpr int countLargePrimes() {
     int count = 0;
-    for (int p = 17; p <= kLargestB1; ++p) count += isSmallPrime(p);
+    for (int p = 17; p <= kLargestB1; ++p) count += kIsSmallPrime[p];
     return count;
 }
 constexpr int kLargePrimeCount = countLargePrimes();
@@ -122,7 +113,7 @@ constexpr LargePrimeChains makeLargePrimeChains() {
     LargePrimeChains table{};
     int count = 0;
     for (int p = 17; p <= kLargestB1; ++p) {
-        if (!isSmallPrime(p)) continue;
+        if (!kIsSmallPrime[p]) continue;
         table.prime[count] = p;
         table.chain[count++] = cheapestChain(static_cast<uint64_t>(p));
     }
