@@ -516,10 +516,12 @@ Curves suyamaCurves(const Montgomery& m, uint64_t firstSigma, uint64_t rCubed) {
     return curvesFromFractions(m, uCubed, vCubed, numerator, sixteenU3V, rCubed);
 }
 
-// The Montgomery form of a signed value.
+// The Montgomery form of a signed value below 2^62 in magnitude. The
+// magnitude needs no reduction first: times R^2 < n it is below n * 2^64,
+// all that the multiplication needs.
 uint64_t montSigned(const Montgomery& m, int64_t value, uint64_t rSquared) {
     const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-    const uint64_t form = montMul(m, magnitude % m.modulus, rSquared);
+    const uint64_t form = montMul(m, magnitude, rSquared);
     return value < 0 ? montSub(m, 0, form) : form;
 }
 
