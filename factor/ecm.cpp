@@ -5,7 +5,8 @@
 // inversion, so each pair (m, j) costs a single multiplication and covers both
 // primes. The first curves come from a table of curves with torsion Z/2 x Z/8,
 // whose group orders are all divisible by 16, the rest from Suyama's
-// parametrisation, whose orders are divisible by 12.
+// parametrisation, whose orders are divisible by 12. Below 2^63 some sums are
+// left unreduced; from 2^63 on a variant reduces every one.
 #include "factor/ecm.hpp"
 
 #include <algorithm>
