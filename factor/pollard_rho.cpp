@@ -90,7 +90,7 @@ uint64_t factorFromWalks(const Montgomery& m, const Walk (&walks)[2]) {
 // other walk's, so they overlap, and whichever walk meets its cycle first wins.
 template <typename Residues>
 uint64_t rhoAttempt(const Montgomery& m, uint64_t c) {
-    const uint64_t start = m.one + m.one;  // any fixed start does
+    const uint64_t start = montAdd(m, m.one, m.one);  // any fixed start does
     Walk walks[2] = {{Residues::increment(m, c), start, start, start, m.one},
                      {Residues::increment(m, c + 1), start, start, start, m.one}};
     for (uint64_t cycle = kFirstCycle;; cycle *= 2) {

@@ -62,7 +62,8 @@ TEST(FactorSearchTest, EcmKeepsTheFactorThatAFailedInversionShows) {
 }
 
 // Rho on its own range below 2^40, and on the largest values, where it is
-// slowest but must still succeed.
+// slowest but must still succeed: from 2^63 to about 1.2e19 twice the
+// Montgomery form of 1 is not below n.
 TEST(FactorSearchTest, RhoAloneSplitsSemiprimes) {
     const Semiprime semiprimes[] = {
         {18347447u, 2417u},
@@ -70,6 +71,7 @@ TEST(FactorSearchTest, RhoAloneSplitsSemiprimes) {
         {271276934837u, 278269u},
         {245732944367u, 9239u},
         {1099503239183u, 1048571u},
+        {10422036266572080233u, 3207702233u},
         {18446732296910569801u, 4294965193u},
     };
     for (const Semiprime& value : semiprimes) {
