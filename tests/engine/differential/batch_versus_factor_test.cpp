@@ -56,6 +56,13 @@ TEST(BatchVersusFactorTest, Unbalanced) {
     expectSameAsFactor(tul::bench::makeInputSet(InputClass::unbalanced, kPerClass, kSeed));
 }
 
+TEST(BatchVersusFactorTest, Top) { expectSameAsFactor(tul::bench::makeInputSet(InputClass::top, kPerClass, kSeed)); }
+// The whole small set that bench/compare.sh times: every path below 2^20.
+TEST(BatchVersusFactorTest, Small) { expectSameAsFactor(tul::bench::makeInputSet(InputClass::small, 1000000, kSeed)); }
+TEST(BatchVersusFactorTest, Balanced) {
+    expectSameAsFactor(tul::bench::makeInputSet(InputClass::balanced, kPerClass, kSeed));
+}
+
 TEST(BatchVersusFactorTest, WholeSixtyFourBitRange) {
     std::mt19937_64 generator(kSeed);
     std::vector<uint64_t> values;
