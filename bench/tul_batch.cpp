@@ -10,6 +10,7 @@
 
 #include "factor/factor_table.hpp"
 #include "factor/factorize.hpp"
+#include "factor/wide_multiply.hpp"
 
 namespace {
 
@@ -203,11 +204,35 @@ void addLine(Run& run, const char* begin, const char* end) {
     addParsedLine(run, begin, static_cast<size_t>(end - begin), value, valid);
 }
 
+// When the eight bytes from `begin`, loaded little-end first into `word`,
+// open with a line of 1 to 8 digits, the first not 0, adds it and moves
+// `begin` past its newline. The digits are combined in pairs, then fours.
+bool readEightDigits(Run& run, uint64_t word, const char*& begin) {
+    constexpr uint64_t kEach = 0x0101010101010101u;
+    const uint64_t digits = word - '0' * kEach;
+    // The top bit of each byte that is not a digit: below '0' it wraps, above '9' adding 118 carries.
+    const uint64_t notDigit = (digits | (digits + 118 * kEach)) & (0x80 * kEach);
+    if (notDigit == 0 || (word & 0xff) == '0') return false;
+    const int length = tul::countTrailingZeros(notDigit) / 8;
+    if (length == 0 || begin[length] != '\n') return false;
+    uint64_t value = digits << (64 - 8 * length);  // the digits in the top bytes, the first lowest
+    value = (value * 10 + (value >> 8)) & 0x00ff00ff00ff00ffu;
+    value = (value * 100 + (value >> 16)) & 0x0000ffff0000ffffu;
+    value = (value * 10000 + (value >> 32)) & 0xffffffffu;
+    addParsedLine(run, begin, static_cast<size_t>(length), value, true);
+    begin += length + 1;
+    return true;
+}
+
 // Adds the whole lines in [begin, end) and returns where the unfinished one
 // starts. *end must be neither a digit nor a newline.
 const char* addLines(Run& run, const char* begin, const char* end) {
     for (;;) {
-        // The common line, 1 to 19 digits the first of which is not 0, in one pass.
+        // The common line, 1 to 8 digits the first of which is not 0, in one word.
+        uint64_t word;
+        std::memcpy(&word, begin, 8);
+        if (readEightDigits(run, word, begin)) continue;
+        // Up to 19 digits, one at a time.
         unsigned digit = static_cast<unsigned char>(*begin) - unsigned{'0'};
         if (digit - 1 < 9) {
             const char* at = begin;
