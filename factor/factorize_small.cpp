@@ -1,6 +1,6 @@
-// Values below 2^32, by trial division with 32-bit inverses. Below 2^20 a
-// sieve says when what is left is prime. Above, the primes below 64 come
-// first, then a hashed single-base strong test when what is left is large,
+// Values below 2^32. Below 2^20 a table of smallest prime factors gives each
+// factor in turn; above, trial division by the primes below 64 with 32-bit
+// inverses, then a hashed single-base strong test when what is left is large,
 // the rest of the primes below 2^11, and rho in 32-bit Montgomery arithmetic
 // for a rest with no factor below 2^11.
 #include "factor/factorize_small.hpp"
@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "factor/montgomery32.hpp"
-#include "factor/small_prime_bits.hpp"
+#include "factor/smallest_factors.hpp"
 #include "factor/small_primality.hpp"
 #include "factor/wide_multiply.hpp"
 
@@ -135,14 +135,18 @@ int divideOutSmallPrimes(uint32_t& n, int first, int last, FactorTable& table, i
     return i;
 }
 
-// For odd n below kPrimeBitsLimit: divides out the table's primes in order
-// until what is left is 1 or a prime, which the bits tell. A composite rest
-// has a factor below 2^10, so the table never runs out.
-void divideOutUntilPrime(uint32_t n, const uint64_t* bits, FactorTable& table, int& count) {
-    if (n == 1) return;
-    for (int i = 0; !isPrimeByBits(bits, n); ++i) {
-        while (n * kSmallDivisors[i].inverse > kSmallDivisors[i].largestQuotient) ++i;
-        const SmallDivisor& d = kSmallDivisors[i];
+// For odd n below kSmallestFactorsLimit.
+void divideOutByTable(uint32_t n, FactorTable& table, int& count) {
+    const uint8_t* smallest = smallestFactors();
+    while (n > 1) {
+        const int place = smallest[n >> 1];
+        if (place == 0) {
+            ++count;
+            table.prime[count] = n;
+            table.exponent[count] = 1;
+            return;
+        }
+        const SmallDivisor& d = kSmallDivisors[place - 1];
         int exponent = 0;
         do {
             n *= d.inverse;
@@ -151,11 +155,7 @@ void divideOutUntilPrime(uint32_t n, const uint64_t* bits, FactorTable& table, i
         ++count;
         table.prime[count] = d.prime;
         table.exponent[count] = static_cast<uint64_t>(exponent);
-        if (n == 1) return;
     }
-    ++count;
-    table.prime[count] = n;
-    table.exponent[count] = 1;
 }
 
 }  // namespace
@@ -170,11 +170,15 @@ int factorizeSmall(uint32_t n, FactorTable& table) {
     const int twos = countTrailingZeros(n);
     if (twos > 0) record(2, twos);
     n >>= twos;
-    if (n < kPrimeBitsLimit) {
-        divideOutUntilPrime(n, smallPrimeBits(), table, count);
+    if (n < kSmallestFactorsLimit) {
+        divideOutByTable(n, table, count);
         return count;
     }
     int stop = divideOutSmallPrimes(n, 0, kPrimesBelowTestBound, table, count);
+    if (n < kSmallestFactorsLimit) {
+        divideOutByTable(n, table, count);
+        return count;
+    }
     bool composite = false;
     if (stop == kPrimesBelowTestBound && n >= kTestFirstFrom) {
         if (isPrimeSmall(n)) {
