@@ -39,20 +39,23 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// The digits go from the right, two at a time, into a scratch buffer, of which
-// a fixed 20 bytes are copied: the output block has room past the end for the
+// Writes the digits of value at `at` and returns the end. They go from the right, two at a time, into a scratch buffer, of which a
+// fixed 20 bytes are copied: the output block has room past the end for the
 // bytes beyond the number, which what follows overwrites.
-void appendNumber(Output& out, uint64_t value) {
-    char* at = out.text + out.size;
+template <typename Unsigned>
+char* putDigits(char* at, Unsigned value) {
     if (value < 10) {
         *at = static_cast<char>('0' + value);
-        out.size += 1;
-        return;
+        return at + 1;
+    }
+    if (value < 100) {
+        std::memcpy(at, kDigitPairs + 2 * value, 2);
+        return at + 2;
     }
     char scratch[64];
     char* digits = scratch + 40;
     while (value >= 100) {
-        const uint64_t pair = value % 100;
+        const Unsigned pair = value % 100;
         value /= 100;
         digits -= 2;
         std::memcpy(digits, kDigitPairs + 2 * pair, 2);
@@ -64,14 +67,18 @@ void appendNumber(Output& out, uint64_t value) {
         *--digits = static_cast<char>('0' + value);
     }
     std::memcpy(at, digits, 20);
-    out.size += static_cast<size_t>(scratch + 40 - digits);
+    return at + (scratch + 40 - digits);
+}
+
+char* putDigits(char* at, uint64_t value) {
+    return value >> 32 == 0 ? putDigits<uint32_t>(at, static_cast<uint32_t>(value)) : putDigits<uint64_t>(at, value);
 }
 
 // As the digits of a value as typed have at most 20 bytes, a fixed 24 are
 // copied; the input block has room past the end as well.
-void appendTyped(Output& out, const char* text, size_t length) {
-    std::memcpy(out.text + out.size, text, 24);
-    out.size += length;
+char* putTyped(char* at, const char* text, size_t length) {
+    std::memcpy(at, text, 24);
+    return at + length;
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
@@ -137,7 +144,9 @@ void factorBatch(Run& run) {
         line.factorCount = 0;
         if (!line.valid || line.value < 2) continue;  // like `factor`, 0 and 1 get an empty list
         const int count = tul::factorize(line.value, table);
-        for (int slot = 1; slot <= count; ++slot) batch.factor[factors++] = {table.prime[slot], table.exponent[slot]};
+        Factor* factor = batch.factor + factors;
+        for (int slot = 1; slot <= count; ++slot) factor[slot - 1] = {table.prime[slot], table.exponent[slot]};
+        factors += count;
         line.factorCount = count;
     }
     run.engineNanoseconds +=
@@ -147,6 +156,7 @@ void factorBatch(Run& run) {
 void printBatch(Run& run) {
     Output& out = run.out;
     const Batch& batch = run.batch;
+    char* at = out.text + out.size;
     for (int i = 0; i < batch.lines; ++i) {
         const Line& line = batch.line[i];
         if (!line.valid) {
@@ -155,30 +165,35 @@ void printBatch(Run& run) {
             run.status = 1;
             continue;
         }
-        if (out.size + kLongestLine > kOutputBlock) flush(out);
+        if (at + kLongestLine > out.text + kOutputBlock) {
+            out.size = static_cast<size_t>(at - out.text);
+            flush(out);
+            at = out.text;
+        }
         // The digits of the value as typed, now free of sign and blanks, unless
         // a leading zero makes them differ from the value's own.
         const bool asTyped = line.length == 1 || line.text[0] != '0';
         if (asTyped) {
-            appendTyped(out, line.text, line.length);
+            at = putTyped(at, line.text, line.length);
         } else {
-            appendNumber(out, line.value);
+            at = putDigits(at, line.value);
         }
-        out.text[out.size++] = ':';
+        *at++ = ':';
         const Factor* factor = batch.factor + line.firstFactor;
         if (line.factorCount == 1 && factor->exponent == 1 && asTyped) {  // a prime: the same digits again
-            out.text[out.size++] = ' ';
-            appendTyped(out, line.text, line.length);
+            *at++ = ' ';
+            at = putTyped(at, line.text, line.length);
         } else {
-            for (int f = 0; f < line.factorCount; ++f) {
-                for (uint64_t e = 0; e < factor[f].exponent; ++e) {
-                    out.text[out.size++] = ' ';
-                    appendNumber(out, factor[f].prime);
+            for (const Factor* end = factor + line.factorCount; factor != end; ++factor) {
+                for (uint64_t e = 0; e < factor->exponent; ++e) {
+                    *at++ = ' ';
+                    at = putDigits(at, factor->prime);
                 }
             }
         }
-        out.text[out.size++] = '\n';
+        *at++ = '\n';
     }
+    out.size = static_cast<size_t>(at - out.text);
     run.batch.lines = 0;
 }
 
