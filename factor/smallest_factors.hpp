@@ -11,7 +11,7 @@ constexpr uint32_t kSmallestFactorsLimit = uint32_t{1} << 20;
 struct SmallestFactors {
     // For odd n, entry n / 2: the place of n's smallest prime factor among the
     // odd primes (3 is 1, 5 is 2, ...), or 0 when n is 1 or a prime. Every
-    // such factor is below 2^10, the 172nd odd prime being 1021.
+    // such factor is below 2^10, the 171st odd prime being 1021.
     uint8_t place[kSmallestFactorsLimit / 2];
 
     SmallestFactors();
