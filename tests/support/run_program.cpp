@@ -1,6 +1,7 @@
 // Child process runner for the end-to-end tests.
 #include "tests/support/run_program.hpp"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -34,7 +35,10 @@ ProgramRun runWithPipes(const std::string& path, const std::string& input) {
     close(toChild[0]);
     close(fromChild[1]);
 
-    // Feed and drain together so that neither pipe can fill up and stall us.
+    // Feed and drain together so that neither pipe can fill up and stall us:
+    // the feeding end does not block, or one large write would wait for a
+    // child that waits in turn for its output to be read.
+    fcntl(toChild[1], F_SETFL, fcntl(toChild[1], F_GETFL) | O_NONBLOCK);
     signal(SIGPIPE, SIG_IGN);
     ProgramRun run;
     size_t fed = 0;
@@ -52,7 +56,7 @@ ProgramRun runWithPipes(const std::string& path, const std::string& input) {
         if (count == 2 && entries[1].revents != 0) {
             const ssize_t written = write(toChild[1], input.data() + fed, input.size() - fed);
             if (written > 0) fed += static_cast<size_t>(written);
-            if (written < 0 || fed == input.size()) {
+            if ((written < 0 && errno != EAGAIN) || fed == input.size()) {
                 close(toChild[1]);
                 toChild[1] = -1;
             }
