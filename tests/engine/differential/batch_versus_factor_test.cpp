@@ -77,4 +77,15 @@ TEST(BatchVersusFactorTest, ZeroOneAndSmallValues) {
     expectSameAsFactor(values);
 }
 
+// tul-batch's own contract: a line that is not a number is reported and the
+// rest still factored, with status 1; a line longer than a read block (here
+// by its blanks) and a last line without its newline are read whole.
+TEST(BatchVersusFactorTest, GoesOnPastALineThatIsNotANumber) {
+    const std::string blanks(100000, ' ');
+    const tul::test::ProgramRun ours =
+        tul::test::runWithPipes(TUL_BATCH_PATH, "6\nabc\n" + blanks + "35" + blanks + "\n0012\n7");
+    EXPECT_EQ(ours.output, "6: 2 3\n35: 5 7\n12: 2 2 3\n7: 7\n");
+    EXPECT_EQ(ours.exitStatus, 1);
+}
+
 }  // namespace
