@@ -85,8 +85,8 @@ for class in $classes; do
     gp_ns=$(( $(best_ns run_gp "$work/$class.gp") - startup_gp ))
   fi
   awk -v c="$class" -v o="$ours" -v f="$theirs" -v g="$gp_ns" -v n="$set_count" -v gp="$have_gp" 'BEGIN {
-    printf "%-11s %12.2f %12.2f", c, o / n / 1000, f / n / 1000
-    if (gp) printf " %12.2f", g / n / 1000
+    printf "%-11s %12.3f %12.3f", c, o / n / 1000, f / n / 1000
+    if (gp) printf " %12.3f", g / n / 1000
     printf " %10.3f", o / f
     if (gp) printf " %10.3f", g / f
     printf "\n" }'
