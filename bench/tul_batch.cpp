@@ -39,9 +39,10 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// Writes the digits of value at `at` and returns the end. They go from the right, two at a time, into a scratch buffer, of which a
-// fixed 20 bytes are copied: the output block has room past the end for the
-// bytes beyond the number, which what follows overwrites.
+// Writes the digits of value at `at` and returns the end. They go from the
+// right, two at a time, into a scratch buffer, of which a fixed 20 bytes are
+// copied: the output block has room past the end for the bytes beyond the
+// number, which what follows overwrites.
 template <typename Unsigned>
 char* putDigits(char* at, Unsigned value) {
     if (value < 10) {
@@ -219,9 +220,16 @@ void addLine(Run& run, const char* begin, const char* end) {
     addParsedLine(run, begin, static_cast<size_t>(end - begin), value, valid);
 }
 
-// When the eight bytes from `begin`, loaded little-end first into `word`,
-// open with a line of 1 to 8 digits, the first not 0, adds it and moves
-// `begin` past its newline. The digits are combined in pairs, then fours.
+// The eight bytes from `at`, the first in the lowest place, on any machine;
+// compilers make this one load where the machine is little-endian.
+uint64_t littleEndianWord(const char* at) {
+    const auto byte = [at](int i) { return uint64_t{static_cast<unsigned char>(at[i])} << (8 * i); };
+    return byte(0) | byte(1) | byte(2) | byte(3) | byte(4) | byte(5) | byte(6) | byte(7);
+}
+
+// When the eight bytes from `begin`, as littleEndianWord reads them into
+// `word`, open with a line of 1 to 8 digits, the first not 0, adds it and
+// moves `begin` past its newline. The digits are combined in pairs, then fours.
 bool readEightDigits(Run& run, uint64_t word, const char*& begin) {
     constexpr uint64_t kEach = 0x0101010101010101u;
     const uint64_t digits = word - '0' * kEach;
@@ -244,9 +252,7 @@ bool readEightDigits(Run& run, uint64_t word, const char*& begin) {
 const char* addLines(Run& run, const char* begin, const char* end) {
     for (;;) {
         // The common line, 1 to 8 digits the first of which is not 0, in one word.
-        uint64_t word;
-        std::memcpy(&word, begin, 8);
-        if (readEightDigits(run, word, begin)) continue;
+        if (readEightDigits(run, littleEndianWord(begin), begin)) continue;
         // Up to 19 digits, one at a time.
         unsigned digit = static_cast<unsigned char>(*begin) - unsigned{'0'};
         if (digit - 1 < 9) {

@@ -3,6 +3,7 @@
 // bases; whole factorisations at each boundary between the methods.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
