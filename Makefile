@@ -7,7 +7,7 @@ CXX_FUZZ ?= clang++
 FUZZ_SECONDS ?= 60
 FUZZ_TEST_SECONDS ?= 3
 
-.PHONY: run build test test-release test-sanitize test-valgrind fuzz-build fuzz test-fuzz test-windows skip-windows bench clean
+.PHONY: run build test test-release test-sanitize test-valgrind fuzz-build fuzz test-fuzz test-windows skip-windows bench clean lint skip-lint
 
 run: build
 	./build/tul
@@ -21,8 +21,11 @@ build:
 # The Windows build joins the tests wherever it can be cross-built and run.
 WINDOWS_TOOLS := $(shell command -v x86_64-w64-mingw32-g++-posix > /dev/null && \
   command -v wine > /dev/null && echo found)
+# So does the lint, wherever clang-tidy is installed.
+CLANG_TIDY := $(shell command -v clang-tidy > /dev/null && echo found)
 
-test: test-release test-valgrind test-sanitize test-fuzz $(if $(WINDOWS_TOOLS),test-windows,skip-windows)
+test: test-release test-valgrind test-sanitize test-fuzz $(if $(WINDOWS_TOOLS),test-windows,skip-windows) \
+  $(if $(CLANG_TIDY),lint,skip-lint)
 
 test-release:
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=$(CXX_RELEASE) \
@@ -80,6 +83,15 @@ test-windows: build
 
 skip-windows:
 	@echo "test-windows skipped: needs x86_64-w64-mingw32-g++-posix and wine (.ci/run installs them)"
+
+# clang-tidy with the checks of .clang-tidy over every source file, the fuzz
+# targets included; the tree is configured for it, not built.
+lint:
+	cmake -S . -B build-lint -DCMAKE_CXX_COMPILER=$(CXX_SANITIZE) -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DTUL_FUZZ=ON > /dev/null
+	tests/lint/run_clang_tidy.sh build-lint $(JOBS)
+
+skip-lint:
+	@echo "lint skipped: needs clang-tidy"
 
 clean:
 	rm -rf build build-*

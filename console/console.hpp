@@ -10,17 +10,24 @@ namespace tul {
 // Blanks the console and homes the cursor; does nothing without a console.
 void clearScreen();
 
-// Writes text to standard output at once, each "\n" as "\r\n". After a failed
-// write this and every later text is dropped.
+// Writes text to standard output at once, each "\n" as "\r\n", in the
+// terminal's character set. After a failed write this and every later text
+// is dropped.
 void writeText(std::string_view text);
 
+// True when a write of standard output has failed; then it has also said why
+// on standard error, unless the reader had merely gone away.
+bool reportLostOutput();
+
 // One line of standard input without its terminator and with every "\r"
-// dropped; ends at "\n", byte 26, end of input or a read error.
+// dropped; ends at "\n", byte 26, end of input or a read error. A seekable
+// input is left just after the line's terminator, for whoever reads next.
 std::string readLine();
 
-// Returns once a key press waits in the console input, without busy waiting;
-// the key stays unread. Returns at once when there is no console, so that a
-// run without one does not wait for ever.
+// Returns once a key is pressed on the console, without busy waiting, and
+// takes that one key press from the input, leaving later typing queued.
+// Returns at once when there is no console, so that a run without one does
+// not wait for ever.
 void waitForKey();
 
 }  // namespace tul

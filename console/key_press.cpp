@@ -30,11 +30,11 @@ bool isKeyPress(const INPUT_RECORD& event) {
     return key.bKeyDown && !isModifierKey(key.wVirtualKeyCode);
 }
 
-bool holdsKeyPress(const INPUT_RECORD* events, std::size_t count) {
+std::size_t eventsThroughKeyPress(const INPUT_RECORD* events, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
-        if (isKeyPress(events[i])) return true;
+        if (isKeyPress(events[i])) return i + 1;
     }
-    return false;
+    return 0;
 }
 
 }  // namespace tul

@@ -11,6 +11,8 @@ namespace tul {
 // character (function keys, arrows).
 bool isKeyPress(const INPUT_RECORD& event);
 
-bool holdsKeyPress(const INPUT_RECORD* events, std::size_t count);
+// How many of the events run up to and include the first key press; 0 when
+// none of them is one.
+std::size_t eventsThroughKeyPress(const INPUT_RECORD* events, std::size_t count);
 
 }  // namespace tul

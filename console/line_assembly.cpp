@@ -3,15 +3,17 @@
 
 namespace tul {
 
-void addInputBlock(LineAssembly& line, std::string_view block) {
-    for (const char byte : block) {
-        if (line.ended) return;
+std::size_t addInputBlock(LineAssembly& line, std::string_view block) {
+    std::size_t used = 0;
+    while (used < block.size() && !line.ended) {
+        const char byte = block[used++];
         if (byte == '\n' || byte == '\x1a') {
             line.ended = true;
         } else if (byte != '\r' && line.kept.size() < kKeptLineBytes) {
             line.kept.push_back(byte);
         }
     }
+    return used;
 }
 
 }  // namespace tul

@@ -17,8 +17,9 @@ struct LineAssembly {
     bool ended = false;
 };
 
-// Adds one block of input; sets ended at "\n" or byte 26. Bytes after the end
-// are ignored.
-void addInputBlock(LineAssembly& line, std::string_view block);
+// Adds one block of input; sets ended at "\n" or byte 26. Returns how many
+// bytes of the block belong to the line, its terminator included; the bytes
+// after the end are not looked at.
+std::size_t addInputBlock(LineAssembly& line, std::string_view block);
 
 }  // namespace tul

@@ -8,22 +8,31 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <string>
 
 #include "console/console.hpp"
+#include "console/key_sequence.hpp"
 #include "console/line_assembly.hpp"
+#include "console/locale_charset.hpp"
+#include "console/terminal_clear.hpp"
 #include "console/terminal_text.hpp"
 
 namespace tul {
 namespace {
 
 bool outputBroken = false;
+int outputFailure = 0;  // errno of the write that failed
 
-// Blocks until fd is ready for the given events or has failed: for the key
-// wait, and for a standard stream left non-blocking by whoever started us.
-void awaitReady(int fd, short events) {
+// Blocks until fd is ready for the given events or has failed, and returns
+// what poll found: for the key wait, and for a standard stream left
+// non-blocking by whoever started us.
+short awaitReady(int fd, short events) {
     pollfd entry{fd, events, 0};
-    while (poll(&entry, 1, -1) < 0 && errno == EINTR) {
+    while (poll(&entry, 1, -1) < 0) {
+        if (errno != EINTR) return POLLERR;
     }
+    return entry.revents;
 }
 
 bool writeAll(int fd, const char* data, size_t size) {
@@ -120,13 +129,36 @@ void leaveWait() {
     sigprocmask(SIG_SETMASK, &previousMask, nullptr);
 }
 
+enum class KeyTaking { Taken, NoneThere, TerminalFailed };
+
+// Takes the key press whose first byte is waiting, byte by byte and only
+// while the bytes already there continue it, so that later typing stays
+// queued. In the background the read stops the process (SIGTTIN) until it
+// is brought back, and then reports nothing there: the wait goes on. Where
+// the system will not stop it (SIGTTIN ignored, an orphaned process group)
+// the read fails instead, and no key can ever be read.
+KeyTaking takeKeyPress(int terminal) {
+    char byte = 0;
+    const ssize_t got = read(terminal, &byte, 1);
+    if (got < 0) return errno == EINTR || errno == EAGAIN ? KeyTaking::NoneThere : KeyTaking::TerminalFailed;
+    if (got == 0) return KeyTaking::NoneThere;
+    std::string soFar(1, byte);
+    while (keyPressGoesOn(soFar)) {
+        const ssize_t more = read(terminal, &byte, 1);
+        if (more < 0 && errno == EINTR) continue;
+        if (more != 1) break;
+        soFar.push_back(byte);
+    }
+    return KeyTaking::Taken;
+}
+
 }  // namespace
 
 void clearScreen() {
     const int terminal = openTerminal();
     if (terminal < 0) return;
-    static constexpr char kHomeAndClear[] = "\x1b[H\x1b[2J";
-    writeAll(terminal, kHomeAndClear, sizeof kHomeAndClear - 1);
+    const std::string sequence = clearSequence(terminal);
+    writeAll(terminal, sequence.data(), sequence.size());
     close(terminal);
 }
 
@@ -134,9 +166,23 @@ void writeText(std::string_view text) {
     // A reader that goes away must not kill the run: the write fails instead.
     static const bool brokenPipeIgnored = signal(SIGPIPE, SIG_IGN) != SIG_ERR;
     (void)brokenPipeIgnored;
+    static const TerminalCharset charset = localeCharset();
     if (outputBroken) return;
-    const std::string terminalText = toTerminalText(text);
-    if (!writeAll(STDOUT_FILENO, terminalText.data(), terminalText.size())) outputBroken = true;
+    const std::string terminalText = toTerminalText(text, charset);
+    if (!writeAll(STDOUT_FILENO, terminalText.data(), terminalText.size())) {
+        outputBroken = true;
+        outputFailure = errno;
+    }
+}
+
+bool reportLostOutput() {
+    if (!outputBroken) return false;
+    // A reader that went away needs no telling, as in any quiet pipeline.
+    if (outputFailure != EPIPE) {
+        const std::string line = std::string("tul: write error: ") + std::strerror(outputFailure) + "\n";
+        writeAll(STDERR_FILENO, line.data(), line.size());
+    }
+    return true;
 }
 
 std::string readLine() {
@@ -153,7 +199,12 @@ std::string readLine() {
             break;
         }
         if (got == 0) break;
-        addInputBlock(line, std::string_view(block, static_cast<size_t>(got)));
+        const size_t used = addInputBlock(line, std::string_view(block, static_cast<size_t>(got)));
+        // As head -n 1 and the shell's read do: what follows the line is left
+        // for the next reader of a file. Pipes and terminals cannot seek back.
+        if (line.ended && used < static_cast<size_t>(got)) {
+            lseek(STDIN_FILENO, -static_cast<off_t>(static_cast<size_t>(got) - used), SEEK_CUR);
+        }
     }
     return line.kept;
 }
@@ -166,17 +217,23 @@ void waitForKey() {
         return;
     }
     // Without canonical mode a single key is readable at once; without echo it
-    // does not show. Signals stay on so that Ctrl+C and Ctrl+Z work as usual.
+    // does not show; with neither a minimum count nor a timer a read takes
+    // only the bytes already there. Signals stay on so that Ctrl+C and Ctrl+Z
+    // work as usual.
     waitSettings = savedSettings;
     waitSettings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    waitSettings.c_cc[VMIN] = 1;
+    waitSettings.c_cc[VMIN] = 0;
     waitSettings.c_cc[VTIME] = 0;
     waitTerminal = terminal;
     installWaitHandlers();
     tcsetattr(terminal, TCSANOW, &waitSettings);
-    // A key press is a byte to read; a hang-up or an error also ends the
-    // wait, since no key can arrive after it.
-    awaitReady(terminal, POLLIN);
+    // A hang-up or an error also ends the wait, since no key can arrive after it.
+    while (true) {
+        const short ready = awaitReady(terminal, POLLIN);
+        const KeyTaking taking = (ready & POLLIN) != 0 ? takeKeyPress(terminal) : KeyTaking::NoneThere;
+        if (taking == KeyTaking::Taken || taking == KeyTaking::TerminalFailed) break;
+        if ((ready & (POLLHUP | POLLERR | POLLNVAL)) != 0) break;
+    }
     leaveWait();
     close(terminal);
 }

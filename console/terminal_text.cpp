@@ -1,5 +1,5 @@
-// The upper half of code page 437 mapped to Unicode, and the UTF-8 encoding
-// that a POSIX terminal expects.
+// The upper half of code page 437 mapped to Unicode and to ASCII stand-ins,
+// and the UTF-8 encoding that most POSIX terminals expect.
 #include "console/terminal_text.hpp"
 
 #include <cstdint>
@@ -27,7 +27,33 @@ constexpr uint16_t kCodePage437High[128] = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-void appendUtf8(std::string& out, uint16_t codePoint) {
+// One character each, so that the screens keep their columns: letters lose
+// their accents, lines and corners become '-', '|', '=' and '+', blocks and
+// shades '#'.
+constexpr std::string_view kAsciiStandIns =
+    "CueaaaaceeeiiiAA"
+    "EaAooouuyOUcLYPf"
+    "aiounNao?--%%!<>"
+    "###|++++++|+++++"
+    "++++-++++++++=++"
+    "+++++++++++#####"
+    "asGpSsutFTOd8fen"
+    "=+><||/~o..vn2# ";
+static_assert(kAsciiStandIns.size() == 128);
+
+}  // namespace
+
+char32_t unicodeOf(unsigned char consoleByte) {
+    return consoleByte < 128 ? consoleByte : kCodePage437High[consoleByte - 128];
+}
+
+std::string utf8Of(unsigned char consoleByte) {
+    const char32_t codePoint = unicodeOf(consoleByte);
+    std::string out;
+    if (codePoint < 0x80) {
+        out.push_back(static_cast<char>(codePoint));
+        return out;
+    }
     if (codePoint < 0x800) {
         out.push_back(static_cast<char>(0xC0 | (codePoint >> 6)));
     } else {
@@ -35,11 +61,28 @@ void appendUtf8(std::string& out, uint16_t codePoint) {
         out.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
     }
     out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+    return out;
 }
 
-}  // namespace
+char asciiStandIn(unsigned char consoleByte) {
+    return consoleByte < 128 ? static_cast<char>(consoleByte) : kAsciiStandIns[consoleByte - 128];
+}
 
-std::string toTerminalText(std::string_view consoleText) {
+TerminalCharset utf8Charset() {
+    TerminalCharset charset;
+    for (int byte = 128; byte < 256; ++byte) charset.high[byte - 128] = utf8Of(static_cast<unsigned char>(byte));
+    return charset;
+}
+
+TerminalCharset asciiCharset() {
+    TerminalCharset charset;
+    for (int byte = 128; byte < 256; ++byte) {
+        charset.high[byte - 128] = std::string(1, asciiStandIn(static_cast<unsigned char>(byte)));
+    }
+    return charset;
+}
+
+std::string toTerminalText(std::string_view consoleText, const TerminalCharset& charset) {
     std::string out;
     out.reserve(consoleText.size() + consoleText.size() / 2);
     for (const char c : consoleText) {
@@ -49,7 +92,7 @@ std::string toTerminalText(std::string_view consoleText) {
         } else if (byte < 128) {
             out.push_back(c);
         } else {
-            appendUtf8(out, kCodePage437High[byte - 128]);
+            out += charset.high[byte - 128];
         }
     }
     return out;

@@ -3,17 +3,20 @@
 // they work even when both standard handles are redirected.
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 #include "console/console.hpp"
 #include "console/key_press.hpp"
 #include "console/line_assembly.hpp"
 #include "console/line_breaks.hpp"
+#include "console/terminal_text.hpp"
 
 namespace tul {
 namespace {
 
 bool outputBroken = false;
+DWORD outputFailure = 0;  // GetLastError of the write that failed
 
 // Events that are not key presses stay queued and keep the input handle
 // signalled, so the wait sleeps between peeks instead of waiting on it.
@@ -27,24 +30,76 @@ HANDLE openConsoleDevice(const char* name) {
 bool writeAll(HANDLE handle, const char* data, size_t size) {
     while (size > 0) {
         DWORD written = 0;
-        if (!WriteFile(handle, data, static_cast<DWORD>(size), &written, nullptr) || written == 0) return false;
+        if (!WriteFile(handle, data, static_cast<DWORD>(size), &written, nullptr)) return false;
+        if (written == 0) {
+            SetLastError(ERROR_WRITE_FAULT);
+            return false;
+        }
         data += written;
         size -= written;
     }
     return true;
 }
 
-// Peeks at the whole queue, so that a key behind any number of other events
-// is still seen. An input that cannot be peeked at can never show a key, so
-// it answers true and the run ends instead of waiting for ever.
-bool consoleHoldsKeyPress(HANDLE input) {
+// A console shows the characters whatever its code page, so it gets them as
+// UTF-16; a file or a pipe gets the code page 437 bytes themselves.
+bool writeToConsole(HANDLE console, const std::string& consoleText) {
+    std::wstring characters;
+    characters.reserve(consoleText.size());
+    for (const char byte : consoleText) {
+        characters.push_back(static_cast<wchar_t>(unicodeOf(static_cast<unsigned char>(byte))));
+    }
+    const wchar_t* data = characters.data();
+    size_t left = characters.size();
+    while (left > 0) {
+        DWORD written = 0;
+        if (!WriteConsoleW(console, data, static_cast<DWORD>(left), &written, nullptr)) return false;
+        if (written == 0) {
+            SetLastError(ERROR_WRITE_FAULT);
+            return false;
+        }
+        data += written;
+        left -= written;
+    }
+    return true;
+}
+
+bool isConsole(HANDLE handle) {
+    DWORD mode = 0;
+    return GetConsoleMode(handle, &mode) != 0;
+}
+
+// The system's message for an error, without its line break and full stop.
+std::string systemMessage(DWORD error) {
+    char* text = nullptr;
+    const DWORD length = FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
+        0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string message = length > 0 ? std::string(text, length) : "error " + std::to_string(error);
+    if (text != nullptr) LocalFree(text);
+    while (!message.empty() && (message.back() == '\r' || message.back() == '\n' || message.back() == '.')) {
+        message.pop_back();
+    }
+    return message;
+}
+
+// Takes the events up to and with the first key press from the queue, so
+// that the key does not reach whoever reads the console next; what came
+// after it stays. True once a key was taken. An input that cannot be read
+// can never show a key, so it counts as one and the run ends instead of
+// waiting for ever.
+bool takeKeyPress(HANDLE input) {
     DWORD queued = 0;
     if (!GetNumberOfConsoleInputEvents(input, &queued)) return true;
     if (queued == 0) return false;
     std::vector<INPUT_RECORD> events(queued);
     DWORD peeked = 0;
-    if (!PeekConsoleInputA(input, events.data(), queued, &peeked)) return true;
-    return holdsKeyPress(events.data(), peeked);
+    if (!PeekConsoleInputW(input, events.data(), queued, &peeked)) return true;
+    const DWORD throughKey = static_cast<DWORD>(eventsThroughKeyPress(events.data(), peeked));
+    if (throughKey == 0) return false;
+    DWORD taken = 0;
+    ReadConsoleInputW(input, events.data(), throughKey, &taken);
+    return true;
 }
 
 }  // namespace
@@ -66,8 +121,24 @@ void clearScreen() {
 
 void writeText(std::string_view text) {
     if (outputBroken) return;
+    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
     const std::string consoleText = withConsoleLineBreaks(text);
-    if (!writeAll(GetStdHandle(STD_OUTPUT_HANDLE), consoleText.data(), consoleText.size())) outputBroken = true;
+    const bool written = isConsole(output) ? writeToConsole(output, consoleText)
+                                           : writeAll(output, consoleText.data(), consoleText.size());
+    if (!written) {
+        outputBroken = true;
+        outputFailure = GetLastError();
+    }
+}
+
+bool reportLostOutput() {
+    if (!outputBroken) return false;
+    // A reader that went away needs no telling, as in any quiet pipeline.
+    if (outputFailure != ERROR_BROKEN_PIPE && outputFailure != ERROR_NO_DATA) {
+        const std::string line = "tul: write error: " + systemMessage(outputFailure) + "\r\n";
+        writeAll(GetStdHandle(STD_ERROR_HANDLE), line.data(), line.size());
+    }
+    return true;
 }
 
 std::string readLine() {
@@ -77,7 +148,13 @@ std::string readLine() {
     while (!line.ended) {
         DWORD got = 0;
         if (!ReadFile(input, block, sizeof block, &got, nullptr) || got == 0) break;
-        addInputBlock(line, std::string_view(block, got));
+        const size_t used = addInputBlock(line, std::string_view(block, got));
+        // What follows the line is left for the next reader of a file.
+        if (line.ended && used < got && GetFileType(input) == FILE_TYPE_DISK) {
+            LARGE_INTEGER back;
+            back.QuadPart = -static_cast<LONGLONG>(got - used);
+            SetFilePointerEx(input, back, nullptr, FILE_CURRENT);
+        }
     }
     return line.kept;
 }
@@ -85,7 +162,7 @@ std::string readLine() {
 void waitForKey() {
     const HANDLE input = openConsoleDevice("CONIN$");
     if (input == INVALID_HANDLE_VALUE) return;  // no console: the key counts as pending at once
-    while (!consoleHoldsKeyPress(input)) Sleep(kPeekIntervalMs);
+    while (!takeKeyPress(input)) Sleep(kPeekIntervalMs);
     CloseHandle(input);
 }
 

@@ -11,6 +11,14 @@
 #include "factor/report.hpp"
 
 namespace tul {
+namespace {
+
+// A run whose output did not reach its reader must not pass for a success.
+constexpr int kOutputLostStatus = 2;
+
+int finalStatus(int runStatus) { return reportLostOutput() ? kOutputLostStatus : runStatus; }
+
+}  // namespace
 
 int runMainFlow() {
     showTitleScreen();
@@ -23,12 +31,12 @@ int runMainFlow() {
         factorAndReport(enteredValue);
         writeText("\r Premere un tasto qualsiasi per terminare...\n");
         waitForKey();
-        return 0;
+        return finalStatus(0);
     }
     writeText("\n\n\r ERRORE DI INPUT!");
     writeText("\n\n\r Premere un tasto qualsiasi per terminare...\n");
     waitForKey();
-    return 1;
+    return finalStatus(1);
 }
 
 }  // namespace tul

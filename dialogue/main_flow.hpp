@@ -3,7 +3,8 @@
 
 namespace tul {
 
-// Returns the exit status: 0 after a report, 1 after the input-error screen.
+// Returns the exit status: 0 after a report, 1 after the input-error screen,
+// 2 whenever the output was lost.
 int runMainFlow();
 
 }  // namespace tul

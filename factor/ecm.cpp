@@ -12,10 +12,12 @@
 #include <array>
 #include <utility>
 
+#include "factor/always_inline.hpp"
 #include "factor/ecm_curves.hpp"
 #include "factor/lucas_chains.hpp"
 #include "factor/modular_inverse.hpp"
 #include "factor/montgomery.hpp"
+#include "factor/precondition.hpp"
 
 namespace tul {
 namespace {
@@ -241,7 +243,7 @@ struct Points {
 // 2P, with a24 = (A + 2) / 4 for the curve B y^2 = x^3 + A x^2 + x. This and
 // the sum are inlined into every chain step: the calls would keep the
 // multiplications of one step from overlapping those of the next.
-[[gnu::always_inline]] inline Points doubled(const Montgomery& m, const Points& p, const Lanes& a24) {
+TUL_ALWAYS_INLINE Points doubled(const Montgomery& m, const Points& p, const Lanes& a24) {
     const Lanes sum = add(m, p.x, p.z);
     const Lanes difference = sub(m, p.x, p.z);
     const Lanes sumSquared = mul(m, sum, sum);
@@ -261,8 +263,7 @@ Points sumParts(const Montgomery& m, const Points& p, const Points& q) {
 }
 
 // P + Q from P, Q and P - Q.
-[[gnu::always_inline]] inline Points added(const Montgomery& m, const Points& p, const Points& q,
-                                           const Points& difference) {
+TUL_ALWAYS_INLINE Points added(const Montgomery& m, const Points& p, const Points& q, const Points& difference) {
     const Points parts = sumParts(m, p, q);
     return {mul(m, difference.z, parts.x), mul(m, difference.x, parts.z)};
 }
@@ -518,6 +519,7 @@ Curves tableCurves(const Montgomery& m, int first, uint64_t rSquared, uint64_t r
 }  // namespace
 
 uint64_t findFactorEcm(uint64_t n) {
+    TUL_PRECONDITION(n % 2 == 1 && n < (uint64_t{1} << 63));  // the unreduced sums need n < 2^63
     const Montgomery m = makeMontgomery(n);
     const int sizePlan = planIndexForSize(n);
     const uint64_t rSquared = montRSquared(m);

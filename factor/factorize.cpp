@@ -9,6 +9,7 @@
 #include "factor/found_primes.hpp"
 #include "factor/integer_roots.hpp"
 #include "factor/pollard_rho.hpp"
+#include "factor/precondition.hpp"
 #include "factor/primality.hpp"
 #include "factor/trial_division.hpp"
 
@@ -18,7 +19,7 @@ namespace {
 // Every number goes through the first primes of the table; a prime is then
 // recognised at once. A composite goes through the whole table, since the
 // curves find primes of that size all together rather than one by one.
-constexpr int kFirstTrialPrimes = 54;        // the odd primes below 257
+constexpr int kFirstTrialPrimes = 54;        // the odd primes up to 257
 constexpr uint64_t kFirstTrialBound = 257;
 constexpr uint64_t kTableBound = 8167;       // the first prime past the table
 
@@ -61,6 +62,7 @@ void splitIntoPrimes(uint64_t n, int multiplicity, bool knownComposite, FoundPri
 }  // namespace
 
 int factorize(uint64_t n, FactorTable& table) {
+    TUL_PRECONDITION(n >= 2);
     if (n < kSmallValueLimit) return factorizeSmall(static_cast<uint32_t>(n), table);
     FoundPrimes found;
     uint64_t rest = divideOutTwos(n, found);

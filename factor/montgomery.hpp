@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "factor/precondition.hpp"
 #include "factor/wide_multiply.hpp"
 
 namespace tul {
@@ -24,10 +25,12 @@ inline Montgomery makeMontgomery(uint64_t oddModulus) {
     return {oddModulus, inverseModTwoTo64(oddModulus), (0 - oddModulus) % oddModulus};
 }
 
-// a * b / 2^64 mod modulus, for a, b below the modulus. Since a * b is below
-// modulus * 2^64, the high word minus the correction lies in (-modulus, modulus).
+// a * b / 2^64 mod modulus, for a * b below modulus * 2^64: a and b below the
+// modulus, or one of them unreduced below twice a modulus under 2^63. Then the
+// high word minus the correction lies in (-modulus, modulus).
 inline uint64_t montMul(const Montgomery& m, uint64_t a, uint64_t b) {
     const WideProduct product = multiplyWide(a, b);
+    TUL_PRECONDITION(product.high < m.modulus);
     const uint64_t correction = multiplyHigh(product.low * m.inverse, m.modulus);
     // Written as a mask so that it compiles without a branch.
     const uint64_t borrow = 0 - static_cast<uint64_t>(product.high < correction);
@@ -68,16 +71,6 @@ inline uint64_t montSmall(const Montgomery& m, uint64_t count) {
         if ((count >> bit) & 1) x = montAdd(m, x, m.one);
     }
     return x;
-}
-
-inline uint64_t montPow(const Montgomery& m, uint64_t base, uint64_t exponent) {
-    uint64_t result = m.one;
-    while (exponent != 0) {
-        if (exponent & 1) result = montMul(m, result, base);
-        base = montMul(m, base, base);
-        exponent >>= 1;
-    }
-    return result;
 }
 
 inline uint64_t gcd64(uint64_t a, uint64_t b) {

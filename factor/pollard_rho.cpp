@@ -17,7 +17,7 @@ uint64_t absDiff(uint64_t a, uint64_t b) { return a > b ? a - b : b - a; }
 // on every factor at once and another increment has to be tried.
 uint64_t rhoAttempt(const Montgomery& m, uint64_t c) {
     const uint64_t n = m.modulus;
-    uint64_t y = m.one + m.one;  // any fixed start does
+    uint64_t y = montAdd(m, m.one, m.one);  // any fixed start does, reduced below n
     uint64_t x = y;
     uint64_t saved = y;
     uint64_t product = m.one;

@@ -21,9 +21,17 @@ void factorAndReport(uint64_t value) {
     writeText(valueText);
     writeText(" in corso . . .");
 
-    // 1 counts as one slot with exponent 1 and no prime, so it gets the prime message.
-    const int factorCount = value == 1 ? 1 : factorize(value, table);
+    // 1 is not prime: its factorisation is empty. The line is as wide as the
+    // prime message, so it blanks the progress line just as well.
+    if (value == 1) {
+        writeText("\r       ");
+        writeText(valueText);
+        writeText("  NON HA FATTORI PRIMI!");
+        writeText(std::string(45, ' ') + "\n\n\n");
+        return;
+    }
 
+    const int factorCount = factorize(value, table);
     if (factorCount == 1 && table.exponent[1] == 1) {
         writeText("\r       ");
         writeText(valueText);

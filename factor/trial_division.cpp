@@ -42,8 +42,6 @@ static_assert(kTable.prime[kTablePrimeCount - 1] == kLargestTablePrime);
 
 }  // namespace
 
-uint64_t tablePrime(int index) { return kTable.prime[index]; }
-
 uint64_t divideOutTwos(uint64_t n, FoundPrimes& found) {
     const int twos = countTrailingZeros(n);
     for (int i = 0; i < twos; ++i) addFound(found, 2);

@@ -12,17 +12,14 @@ namespace tul {
 constexpr int kTablePrimeCount = 1023;
 constexpr uint64_t kLargestTablePrime = 8161;
 
-// The index-th odd prime of the table (index 0 is 3).
-uint64_t tablePrime(int index);
-
 // Records 2 as often as it divides n and returns n without those factors.
 uint64_t divideOutTwos(uint64_t n, FoundPrimes& found);
 
 // Records every table prime with index in [first, last) that divides n, as
 // often as it divides, and returns what is left. Stops early, recording the
 // rest as a prime, once a table prime's square (tested every few primes)
-// exceeds what is left: so the result is 1 or a number with no prime factor
-// below tablePrime(last).
+// exceeds what is left: so the result is 1 or a number that no table prime
+// with index in [first, last) divides.
 uint64_t divideOutTablePrimes(uint64_t n, int first, int last, FoundPrimes& found);
 
 }  // namespace tul

@@ -1,10 +1,11 @@
-// The one place where two 64-bit numbers are multiplied into 128 bits, so a
-// compiler without a 128-bit integer type needs changes here only.
+// The one place where two 64-bit words are multiplied into 128 bits and where
+// bits are counted, so a new compiler or target needs changes here only.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
-#if defined(_MSC_VER) && !defined(__clang__)
+#if !defined(__SIZEOF_INT128__) && defined(_MSC_VER) && (defined(_M_X64) || defined(_M_ARM64))
 #include <intrin.h>
 #endif
 
@@ -15,29 +16,7 @@ struct WideProduct {
     uint64_t high;
 };
 
-#if defined(_MSC_VER) && !defined(__clang__)
-
-inline WideProduct multiplyWide(uint64_t a, uint64_t b) {
-    WideProduct p;
-    p.low = _umul128(a, b, &p.high);
-    return p;
-}
-
-inline uint64_t multiplyHigh(uint64_t a, uint64_t b) { return __umulh(a, b); }
-
-inline int countTrailingZeros(uint64_t x) {
-    unsigned long index;
-    _BitScanForward64(&index, x);
-    return static_cast<int>(index);
-}
-
-inline int countLeadingZeros(uint64_t x) {
-    unsigned long index;
-    _BitScanReverse64(&index, x);
-    return 63 - static_cast<int>(index);
-}
-
-#else
+#if defined(__SIZEOF_INT128__)
 
 __extension__ typedef unsigned __int128 u128;
 
@@ -50,10 +29,43 @@ inline uint64_t multiplyHigh(uint64_t a, uint64_t b) {
     return static_cast<uint64_t>((static_cast<u128>(a) * b) >> 64);
 }
 
-// Both take a nonzero argument.
-inline int countTrailingZeros(uint64_t x) { return __builtin_ctzll(x); }
-inline int countLeadingZeros(uint64_t x) { return __builtin_clzll(x); }
+#elif defined(_MSC_VER) && defined(_M_X64)
+
+inline WideProduct multiplyWide(uint64_t a, uint64_t b) {
+    WideProduct p;
+    p.low = _umul128(a, b, &p.high);
+    return p;
+}
+
+inline uint64_t multiplyHigh(uint64_t a, uint64_t b) { return __umulh(a, b); }
+
+#elif defined(_MSC_VER) && defined(_M_ARM64)
+
+// The low word is the plain product; the compiler pairs the two into mul and umulh.
+inline WideProduct multiplyWide(uint64_t a, uint64_t b) { return {a * b, __umulh(a, b)}; }
+
+inline uint64_t multiplyHigh(uint64_t a, uint64_t b) { return __umulh(a, b); }
+
+#else
+
+// Four 32 x 32 -> 64 bit products. The middle sum is below 3 * 2^32, so it
+// cannot overflow, and its high part is the carry into the high word.
+inline WideProduct multiplyWide(uint64_t a, uint64_t b) {
+    constexpr uint64_t kLowHalf = 0xffffffffu;
+    const uint64_t lowLow = (a & kLowHalf) * (b & kLowHalf);
+    const uint64_t lowHigh = (a & kLowHalf) * (b >> 32);
+    const uint64_t highLow = (a >> 32) * (b & kLowHalf);
+    const uint64_t highHigh = (a >> 32) * (b >> 32);
+    const uint64_t middle = (lowLow >> 32) + (lowHigh & kLowHalf) + (highLow & kLowHalf);
+    return {(middle << 32) | (lowLow & kLowHalf), highHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32)};
+}
+
+inline uint64_t multiplyHigh(uint64_t a, uint64_t b) { return multiplyWide(a, b).high; }
 
 #endif
+
+// Both give 64 for zero, where the compiler builtins are undefined.
+inline int countTrailingZeros(uint64_t x) { return std::countr_zero(x); }
+inline int countLeadingZeros(uint64_t x) { return std::countl_zero(x); }
 
 }  // namespace tul

@@ -8,6 +8,7 @@
 
 #include "factor/factorize.hpp"
 #include "factor/primality.hpp"
+#include "tests/support/reference_prime.hpp"
 
 namespace {
 
@@ -45,6 +46,7 @@ TEST(EngineTest, MatchesBruteForceOnEverySmallNumber) {
         const Factorisation expected = bruteForceFactors(n);
         ASSERT_EQ(engineFactors(n), expected) << n;
         ASSERT_EQ(tul::isPrime(n), isSinglePrime(expected, n)) << n;
+        ASSERT_EQ(tul::test::referenceIsPrime(n), isSinglePrime(expected, n)) << n;
     }
 }
 
@@ -100,7 +102,7 @@ const HardValue kHardValues[] = {
     {18446744073709551533u, {{18446744073709551533u, 1}}},
     // Primes just past each trial-division bound, alone and squared.
     {257, {{257, 1}}},
-    {257 * 257, {{257, 2}}},
+    {uint64_t{257} * 257, {{257, 2}}},
     {8167u * uint64_t{8171u}, {{8167, 1}, {8171, 1}}},
 };
 
@@ -108,11 +110,13 @@ TEST(EngineTest, FactorsHardValues) {
     for (const HardValue& value : kHardValues) {
         EXPECT_EQ(engineFactors(value.n), value.factors) << value.n;
         EXPECT_EQ(tul::isPrime(value.n), isSinglePrime(value.factors, value.n)) << value.n;
+        EXPECT_EQ(tul::test::referenceIsPrime(value.n), isSinglePrime(value.factors, value.n)) << value.n;
     }
 }
 
 // Values from the whole 64-bit range, above the program's limit too: the primes
-// come out increasing, each is prime, and their powers multiply back to n.
+// come out increasing, each is prime by a test apart from the engine's, and
+// their powers multiply back to n.
 TEST(EngineTest, FactorsMultiplyBackToTheValueAndArePrime) {
     uint64_t state = 88172645463325252u;
     for (int i = 0; i < 20000; ++i) {
@@ -124,7 +128,7 @@ TEST(EngineTest, FactorsMultiplyBackToTheValueAndArePrime) {
         uint64_t previous = 1;
         for (const auto& [prime, exponent] : engineFactors(n)) {
             EXPECT_GT(prime, previous) << n;
-            EXPECT_TRUE(tul::isPrime(prime)) << n;
+            EXPECT_TRUE(tul::test::referenceIsPrime(prime)) << n;
             for (uint64_t e = 0; e < exponent; ++e) product *= prime;
             previous = prime;
         }

@@ -6,12 +6,11 @@
 #include <numeric>
 
 #include "factor/modular_inverse.hpp"
+#include "tests/support/reference_prime.hpp"
 
 namespace {
 
-__extension__ typedef unsigned __int128 u128;
-
-uint64_t mulMod(uint64_t a, uint64_t b, uint64_t n) { return static_cast<uint64_t>(static_cast<u128>(a) * b % n); }
+using tul::test::referenceMulMod;
 
 TEST(ModularInverseTest, InvertsEveryUnitAndRefusesEveryNonUnitOfSmallModuli) {
     for (uint64_t n = 3; n < 400; n += 2) {
@@ -19,7 +18,7 @@ TEST(ModularInverseTest, InvertsEveryUnitAndRefusesEveryNonUnitOfSmallModuli) {
             const uint64_t x = tul::inverseModOdd(a, n);
             if (std::gcd(a, n) == 1) {
                 ASSERT_LT(x, n) << a << " mod " << n;
-                ASSERT_EQ(mulMod(a, x, n), 1u) << a << " mod " << n;
+                ASSERT_EQ(referenceMulMod(a, x, n), 1u) << a << " mod " << n;
             } else {
                 ASSERT_EQ(x, 0u) << a << " mod " << n;
             }
@@ -40,7 +39,7 @@ TEST(ModularInverseTest, InvertsResiduesOfLargeModuli) {
             const uint64_t a = state % (n - 1) + 1;
             const uint64_t x = tul::inverseModOdd(a, n);
             if (std::gcd(a, n) == 1) {
-                ASSERT_EQ(mulMod(a, x, n), 1u) << a << " mod " << n;
+                ASSERT_EQ(referenceMulMod(a, x, n), 1u) << a << " mod " << n;
             } else {
                 ASSERT_EQ(x, 0u) << a << " mod " << n;
             }

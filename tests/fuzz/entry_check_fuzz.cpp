@@ -33,18 +33,13 @@ std::string referenceLine(std::string_view input) {
 
 // The value that the line spells, when it spells one that is accepted.
 std::optional<uint64_t> referenceEntry(const std::string& line) {
-    // No accepted value has more than 19 digits; 30 keeps the sum below 2^128.
-    if (line.empty() || line.size() > 30) return std::nullopt;
-    __extension__ typedef unsigned __int128 Wide;
-    Wide value = 0;
-    for (const char byte : line) {
-        if (byte < '0' || byte > '9') return std::nullopt;
-        value = value * 10 + static_cast<unsigned>(byte - '0');
-    }
-    if (value >= Wide{9'000'000'000'000'000'000u}) return std::nullopt;
-    const uint64_t narrow = static_cast<uint64_t>(value);
-    if (std::to_string(narrow) != line) return std::nullopt;  // a leading zero
-    return narrow;
+    if (line.empty() || line.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    // Digit strings of one length compare as their values do.
+    if (line.size() > 19 || (line.size() == 19 && line >= "9000000000000000000")) return std::nullopt;
+    uint64_t value = 0;
+    for (const char byte : line) value = value * 10 + static_cast<unsigned>(byte - '0');
+    if (std::to_string(value) != line) return std::nullopt;  // a leading zero
+    return value;
 }
 
 // Block sizes to split the input by: single bytes, sizes around the valid

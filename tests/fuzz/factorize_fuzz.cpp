@@ -9,53 +9,16 @@
 
 #include "factor/factor_table.hpp"
 #include "factor/factorize.hpp"
+#include "tests/support/reference_prime.hpp"
 
 namespace {
 
-__extension__ typedef unsigned __int128 Wide;
+using tul::test::referenceIsPrime;
 
 void check(bool holds, const char* what, uint64_t n) {
     if (holds) return;
     std::fprintf(stderr, "factorize fuzz: %s for %llu\n", what, static_cast<unsigned long long>(n));
     std::abort();
-}
-
-uint64_t mulMod(uint64_t a, uint64_t b, uint64_t m) { return static_cast<uint64_t>(Wide{a} * b % m); }
-
-uint64_t powMod(uint64_t base, uint64_t exponent, uint64_t m) {
-    uint64_t result = 1 % m;
-    for (base %= m; exponent > 0; exponent >>= 1) {
-        if (exponent & 1) result = mulMod(result, base, m);
-        base = mulMod(base, base, m);
-    }
-    return result;
-}
-
-// Miller-Rabin with the first twelve primes as bases: exact below 3.3e24,
-// so for every 64-bit value. Plain 128-bit arithmetic, unlike the engine.
-bool referenceIsPrime(uint64_t n) {
-    constexpr uint64_t kBases[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37};
-    if (n < 2) return false;
-    for (const uint64_t p : kBases) {
-        if (n % p == 0) return n == p;
-    }
-    uint64_t odd = n - 1;
-    int twos = 0;
-    while (odd % 2 == 0) {
-        odd /= 2;
-        ++twos;
-    }
-    for (const uint64_t a : kBases) {
-        uint64_t x = powMod(a, odd, n);
-        if (x == 1 || x == n - 1) continue;
-        bool composite = true;
-        for (int i = 1; i < twos && composite; ++i) {
-            x = mulMod(x, x, n);
-            composite = x != n - 1;
-        }
-        if (composite) return false;
-    }
-    return true;
 }
 
 uint64_t nextPrime(uint64_t from) {
@@ -84,7 +47,7 @@ uint64_t valueFrom(const uint8_t* data, size_t size) {
             uint64_t n = 1;
             for (size_t at = 1; at + 1 < size; at += 2) {
                 const uint64_t factor = readWord(data, size, at, 2) | 1;
-                if (Wide{n} * factor >> 64) break;
+                if (n > UINT64_MAX / factor) break;
                 n *= factor;
             }
             return n;
@@ -109,15 +72,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int slot = count + 1; slot < tul::kFactorTableSlots; ++slot) {
         check(table.prime[slot] == kUntouched && table.exponent[slot] == kUntouched, "slot after count written", n);
     }
-    Wide product = 1;
+    uint64_t product = 1;
     for (int slot = 1; slot <= count; ++slot) {
         const uint64_t p = table.prime[slot];
         check(referenceIsPrime(p), "a listed factor is not prime", n);
         check(slot == 1 || p > table.prime[slot - 1], "primes out of order", n);
         check(table.exponent[slot] >= 1 && table.exponent[slot] < 64, "exponent", n);
         for (uint64_t e = 0; e < table.exponent[slot]; ++e) {
+            check(p <= n / product, "product exceeds the value", n);
             product *= p;
-            check(product <= n, "product exceeds the value", n);
         }
     }
     check(product == n, "product differs from the value", n);

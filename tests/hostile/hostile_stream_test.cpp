@@ -13,12 +13,19 @@
 
 namespace {
 
+using tul::test::errorScreen;
 using tul::test::InputEnd;
 using tul::test::InputPlan;
-using tul::test::kErrorScreen;
 using tul::test::OutputEnd;
-using tul::test::runWithStreams;
-using tul::test::StreamRun;
+using tul::test::ProgramRun;
+
+ProgramRun runWithStreams(InputEnd input, const InputPlan& plan, OutputEnd output) {
+    tul::test::ProgramSetup setup;
+    setup.input = input;
+    setup.plan = plan;
+    setup.output = output;
+    return tul::test::runProgram(TUL_PROGRAM_PATH, setup);
+}
 
 // Every byte value from 255 down to 0: the line runs up to byte 26 and holds
 // NUL-free control bytes and everything above 127; NUL and "\n" come later.
@@ -41,7 +48,7 @@ class HostileLine : public testing::TestWithParam<LineCase> {};
 
 TEST_P(HostileLine, GetsItsExactOutputAndStatus) {
     const LineCase& line = GetParam();
-    const StreamRun run = runWithStreams(TUL_PROGRAM_PATH, InputEnd::Pipe, InputPlan{line.input}, OutputEnd::Pipe);
+    const ProgramRun run = runWithStreams(InputEnd::Pipe, InputPlan{line.input}, OutputEnd::Pipe);
     EXPECT_EQ(run.endingSignal, 0);
     EXPECT_EQ(run.exitStatus, line.exitStatus);
     EXPECT_EQ(run.output, tul::test::pipeOutput(line.afterPrompt));
@@ -50,17 +57,17 @@ TEST_P(HostileLine, GetsItsExactOutputAndStatus) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, HostileLine,
     testing::Values(
-        LineCase{"ThousandsOfDigits", std::string(5000, '7') + "\n", kErrorScreen, 1},
-        LineCase{"ThousandsOfDigitsThenAGoodLine", std::string(5000, '1') + "\n360\n", kErrorScreen, 1},
+        LineCase{"ThousandsOfDigits", std::string(5000, '7') + "\n", errorScreen(), 1},
+        LineCase{"ThousandsOfDigitsThenAGoodLine", std::string(5000, '1') + "\n360\n", errorScreen(), 1},
         // Dropped carriage returns take no room in the line, however many.
         LineCase{"ThousandsOfCarriageReturnsBeforeTheNumber", std::string(5000, '\r') + "360\n",
                  tul::test::report360(), 0},
-        LineCase{"NulAlone", std::string("\0\n", 2), kErrorScreen, 1},
-        LineCase{"NulInsideDigits", std::string("36\0" "0\n", 5), kErrorScreen, 1},
-        LineCase{"ZeroThenNul", std::string("0\0\n", 3), kErrorScreen, 1},
-        LineCase{"DigitThenByteAbove127", "1\xb9\n", kErrorScreen, 1},
-        LineCase{"BytesAbove127", "\x80\xff\xdb\n", kErrorScreen, 1},
-        LineCase{"EveryByteValue", everyByteDownward(), kErrorScreen, 1},
+        LineCase{"NulAlone", std::string("\0\n", 2), errorScreen(), 1},
+        LineCase{"NulInsideDigits", std::string("36\0" "0\n", 5), errorScreen(), 1},
+        LineCase{"ZeroThenNul", std::string("0\0\n", 3), errorScreen(), 1},
+        LineCase{"DigitThenByteAbove127", "1\xb9\n", errorScreen(), 1},
+        LineCase{"BytesAbove127", "\x80\xff\xdb\n", errorScreen(), 1},
+        LineCase{"EveryByteValue", everyByteDownward(), errorScreen(), 1},
         LineCase{"GoodLineThenJunk", "360\n" + everyByteDownward() + std::string(100000, '\0'),
                  tul::test::report360(), 0}));
 
@@ -70,13 +77,12 @@ constexpr uint64_t kEndlessLineBytes = TUL_ENDLESS_LINE_BYTES;
 constexpr long kMemoryAllowanceKiB = 4096;
 
 TEST(HostileStreams, EndlessLineIsAnInputErrorInBoundedMemory) {
-    const StreamRun ordinary = runWithStreams(TUL_PROGRAM_PATH, InputEnd::Pipe, InputPlan{"12a\n"}, OutputEnd::Pipe);
+    const ProgramRun ordinary = runWithStreams(InputEnd::Pipe, InputPlan{"12a\n"}, OutputEnd::Pipe);
     // Digits throughout: a program that judged only a prefix would accept it.
-    const StreamRun endless =
-        runWithStreams(TUL_PROGRAM_PATH, InputEnd::Pipe, InputPlan{"1234567890", kEndlessLineBytes}, OutputEnd::Pipe);
+    const ProgramRun endless = runWithStreams(InputEnd::Pipe, InputPlan{"1234567890", kEndlessLineBytes}, OutputEnd::Pipe);
     EXPECT_EQ(endless.endingSignal, 0);
     EXPECT_EQ(endless.exitStatus, 1);
-    EXPECT_EQ(endless.output, tul::test::pipeOutput(kErrorScreen));
+    EXPECT_EQ(endless.output, tul::test::pipeOutput(errorScreen()));
     EXPECT_LE(endless.peakRssKiB, ordinary.peakRssKiB + kMemoryAllowanceKiB)
         << "ordinary run " << ordinary.peakRssKiB << " KiB";
 }
@@ -87,38 +93,46 @@ struct StreamCase {
     const char* line;
     OutputEnd output;
     int exitStatus;
+    const char* errorOutput;
 };
 
 void PrintTo(const StreamCase& streams, std::ostream* out) { *out << streams.name; }
 
 class BrokenStream : public testing::TestWithParam<StreamCase> {};
 
+// A run whose output was lost ends with status 2 whatever it wrote, and says
+// why on standard error, except when the reader merely went away.
 TEST_P(BrokenStream, EndsWithTheRunsStatusNotBySignal) {
     const StreamCase& streams = GetParam();
-    const StreamRun run = runWithStreams(TUL_PROGRAM_PATH, streams.input, InputPlan{streams.line}, streams.output);
+    const ProgramRun run = runWithStreams(streams.input, InputPlan{streams.line}, streams.output);
     EXPECT_EQ(run.endingSignal, 0) << strsignal(run.endingSignal);
     EXPECT_EQ(run.exitStatus, streams.exitStatus);
+    EXPECT_EQ(run.errorOutput, streams.errorOutput);
     if (streams.output == OutputEnd::Pipe) {
-        EXPECT_EQ(run.output, tul::test::pipeOutput(kErrorScreen));
+        EXPECT_EQ(run.output, tul::test::pipeOutput(errorScreen()));
     }
 }
 
+constexpr const char* kClosedMessage = "tul: write error: Bad file descriptor\n";
+constexpr const char* kFullMessage = "tul: write error: No space left on device\n";
+
 INSTANTIATE_TEST_SUITE_P(
     Streams, BrokenStream,
-    testing::Values(StreamCase{"StdinClosed", InputEnd::Closed, "", OutputEnd::Pipe, 1},
-                    StreamCase{"StdinADirectory", InputEnd::Directory, "", OutputEnd::Pipe, 1},
-                    StreamCase{"StdoutClosedAfterAReport", InputEnd::Pipe, "360\n", OutputEnd::Closed, 0},
-                    StreamCase{"StdoutClosedAfterAnError", InputEnd::Pipe, "12a\n", OutputEnd::Closed, 1},
-                    StreamCase{"ReaderGoneAfterAReport", InputEnd::Pipe, "360\n", OutputEnd::ReaderGone, 0},
-                    StreamCase{"ReaderGoneAfterAnError", InputEnd::Pipe, "12a\n", OutputEnd::ReaderGone, 1},
-                    StreamCase{"StdoutFullAfterAReport", InputEnd::Pipe, "360\n", OutputEnd::FullDevice, 0},
-                    StreamCase{"BothClosed", InputEnd::Closed, "", OutputEnd::Closed, 1}));
+    testing::Values(StreamCase{"StdinClosed", InputEnd::Closed, "", OutputEnd::Pipe, 1, ""},
+                    StreamCase{"StdinADirectory", InputEnd::Directory, "", OutputEnd::Pipe, 1, ""},
+                    StreamCase{"StdoutClosedAfterAReport", InputEnd::Pipe, "360\n", OutputEnd::Closed, 2, kClosedMessage},
+                    StreamCase{"StdoutClosedAfterAnError", InputEnd::Pipe, "12a\n", OutputEnd::Closed, 2, kClosedMessage},
+                    StreamCase{"ReaderGoneAfterAReport", InputEnd::Pipe, "360\n", OutputEnd::ReaderGone, 2, ""},
+                    StreamCase{"ReaderGoneAfterAnError", InputEnd::Pipe, "12a\n", OutputEnd::ReaderGone, 2, ""},
+                    StreamCase{"StdoutFullAfterAReport", InputEnd::Pipe, "360\n", OutputEnd::FullDevice, 2, kFullMessage},
+                    StreamCase{"StdoutFullAfterAnError", InputEnd::Pipe, "12a\n", OutputEnd::FullDevice, 2, kFullMessage},
+                    StreamCase{"BothClosed", InputEnd::Closed, "", OutputEnd::Closed, 2, kClosedMessage}));
 
 // Left in non-blocking mode by whoever started the program, a stream gives
 // "try again" instead of waiting; that is neither the end of the input nor a
 // failed write.
 TEST(HostileStreams, NonBlockingInputWaitsForTheRestOfTheLine) {
-    const StreamRun run = tul::test::runWithNonBlockingInput(TUL_PROGRAM_PATH, "36", "0\n");
+    const ProgramRun run = tul::test::runWithNonBlockingInput(TUL_PROGRAM_PATH, "36", "0\n");
     EXPECT_EQ(run.endingSignal, 0);
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.output, tul::test::pipeOutput(tul::test::report360()));
@@ -126,7 +140,7 @@ TEST(HostileStreams, NonBlockingInputWaitsForTheRestOfTheLine) {
 
 TEST(HostileStreams, NonBlockingFullOutputLosesNothing) {
     std::string filler;
-    const StreamRun run = tul::test::runWithNonBlockingFullOutput(TUL_PROGRAM_PATH, "360\n", filler);
+    const ProgramRun run = tul::test::runWithNonBlockingFullOutput(TUL_PROGRAM_PATH, "360\n", filler);
     EXPECT_EQ(run.endingSignal, 0);
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.output, filler + tul::test::pipeOutput(tul::test::report360()));

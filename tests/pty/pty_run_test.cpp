@@ -1,5 +1,6 @@
 // Whole runs of tul on a pseudo-terminal: what the screen shows, the key wait,
-// the key left unread, and the terminal's settings on every way out.
+// the key taken and later typing left, and the terminal's settings on every
+// way out.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,7 +23,7 @@ using tul::test::currentSettings;
 using tul::test::kDeadlineMs;
 using tul::test::ProgramInput;
 using tul::test::ProgramSession;
-using tul::test::ptyOutput;
+using tul::test::ptyShown;
 using tul::test::PtyLaunch;
 using tul::test::PtyRun;
 using tul::test::sameSettings;
@@ -44,12 +45,14 @@ termios userSettings() {
 // How long a program with no reason to end is watched for ending anyway.
 constexpr int kStillWaitingMs = 300;
 
+std::string promptShown() { return ptyShown(tul::test::terminalBytes(tul::test::kPrompt)); }
+
 // Starts the program, gives it the line and waits until it sits in the key
 // wait: closing prompt shown and canonical mode off.
 void runUpToKeyWait(PtyRun& run, const std::string& line, PtyLaunch launch) {
     launch.settings = userSettings();
     tul::test::startOnPty(run, TUL_PROGRAM_PATH, launch);
-    ASSERT_TRUE(awaitScreen(run, ptyOutput(tul::test::kPrompt))) << run.screen;
+    ASSERT_TRUE(awaitScreen(run, promptShown())) << run.screen;
     if (launch.input == ProgramInput::Pipe) {
         ASSERT_EQ(write(run.inputPipe, line.data(), line.size()), static_cast<ssize_t>(line.size()));
         close(run.inputPipe);
@@ -68,45 +71,72 @@ void expectExit(PtyRun& run, int exitStatus) {
     EXPECT_EQ(WEXITSTATUS(*status), exitStatus);
 }
 
+// The program in the wait after a report goes on waiting until a key; then
+// it ends, the key taken and one typed after it left, the settings restored.
+void expectWaitEndedByTheKeyAlone(PtyRun& run) {
+    EXPECT_FALSE(awaitStatus(run, kStillWaitingMs).has_value()) << "ended or stopped before a key";
+    typeOnPty(run, "xy");
+    ASSERT_NO_FATAL_FAILURE(expectExit(run, 0));
+    EXPECT_TRUE(sameSettings(currentSettings(run), userSettings()));
+    EXPECT_EQ(takeUnreadInput(run), "y");
+}
+
 TEST(PtyRun, ShowsTitlePromptEchoAndReportInOrder) {
     PtyRun run;
     ASSERT_NO_FATAL_FAILURE(runUpToKeyWait(run, "360\r", PtyLaunch{}));
-    EXPECT_EQ(run.screen, kClearScreen + ptyOutput(tul::test::titleScreen() + tul::test::kPrompt) + "360\r\n" +
-                              ptyOutput(tul::test::report360()));
+    EXPECT_EQ(run.screen, kClearScreen + ptyShown(tul::test::golden("title_screen.utf8")) + promptShown() +
+                              "360\r\n" + ptyShown(tul::test::report360()));
     typeOnPty(run, "x");
     ASSERT_NO_FATAL_FAILURE(expectExit(run, 0));
 }
 
+// What a terminal that cannot clear gets: the same text and not one escape
+// sequence, whether TERM says it is dumb or says nothing.
+TEST(PtyRun, SendsNoEscapeSequenceWhereTheTerminalCannotClear) {
+    for (const std::optional<std::string>& term : {std::optional<std::string>("dumb"), std::optional<std::string>()}) {
+        PtyRun run;
+        ASSERT_NO_FATAL_FAILURE(
+            runUpToKeyWait(run, "360\r", PtyLaunch{.environment = {{"LC_ALL", "C.UTF-8"}, {"TERM", term}}}));
+        EXPECT_EQ(run.screen, ptyShown(tul::test::golden("title_screen.utf8")) + promptShown() + "360\r\n" +
+                                  ptyShown(tul::test::report360()))
+            << term.value_or("TERM unset");
+        typeOnPty(run, "x");
+        ASSERT_NO_FATAL_FAILURE(expectExit(run, 0));
+    }
+}
+
 struct KeyCase {
+    const char* name;
     const char* line;
-    const char* key;
+    const char* key;  // as the terminal sends it
     int exitStatus;
-    const char* leftUnread;  // the key as a later reader of the terminal gets it
 };
 
-void PrintTo(const KeyCase& key, std::ostream* out) {
-    *out << testing::PrintToString(std::string(key.line)) << " then " << testing::PrintToString(std::string(key.key));
-}
+void PrintTo(const KeyCase& key, std::ostream* out) { *out << key.name; }
 
 class KeyEndsTheWait : public testing::TestWithParam<KeyCase> {};
 
-TEST_P(KeyEndsTheWait, WithTheRunsStatusLeavingKeyAndSettings) {
+// The key and one typed after it come in at once, so the program must take
+// exactly the key's bytes and leave the next key for whoever reads next.
+TEST_P(KeyEndsTheWait, AndIsTakenWhileTheNextKeyStaysQueued) {
     const KeyCase& key = GetParam();
     PtyRun run;
     ASSERT_NO_FATAL_FAILURE(runUpToKeyWait(run, key.line, PtyLaunch{}));
     EXPECT_FALSE(awaitStatus(run, kStillWaitingMs).has_value()) << "ended before a key";
 
-    typeOnPty(run, key.key);
+    typeOnPty(run, std::string(key.key) + "y");
     ASSERT_NO_FATAL_FAILURE(expectExit(run, key.exitStatus));
     EXPECT_TRUE(sameSettings(currentSettings(run), userSettings()));
-    EXPECT_EQ(takeUnreadInput(run), key.leftUnread);
+    EXPECT_EQ(takeUnreadInput(run), "y");
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyEndsTheWait,
-                         testing::Values(KeyCase{"360\r", "x", 0, "x"},
-                                         KeyCase{"360\r", "\x1b[A", 0, "\x1b[A"},  // arrow up
-                                         KeyCase{"12a\r", "\r", 1, "\n"},          // Enter
-                                         KeyCase{"0\r", "\x1bOP", 1, "\x1bOP"}));  // F1
+                         testing::Values(KeyCase{"Letter", "360\r", "x", 0}, KeyCase{"Enter", "12a\r", "\r", 1},
+                                         KeyCase{"CtrlD", "360\r", "\x04", 0},
+                                         KeyCase{"ArrowUp", "360\r", "\x1b[A", 0},
+                                         KeyCase{"F1", "0\r", "\x1bOP", 1},
+                                         KeyCase{"Utf8Character", "360\r", "\xc3\xa9", 0}),
+                         [](const testing::TestParamInfo<KeyCase>& key) { return std::string(key.param.name); });
 
 struct SignalCase {
     const char* typed;  // the key that makes the terminal send it, or empty to send it with kill
@@ -155,38 +185,66 @@ TEST(PtyRun, SignalIgnoredAtStartStaysIgnoredDuringTheWait) {
 
 // Keys typed while the number is still being read or factored are not
 // discarded: the first of them ends the wait as soon as it starts.
-TEST(PtyRun, KeyTypedAheadEndsTheWaitAtOnceAndStaysUnread) {
+TEST(PtyRun, KeyTypedAheadEndsTheWaitAtOnceAndOnlyItIsTaken) {
     PtyRun run;
     PtyLaunch launch;
     launch.settings = userSettings();
     tul::test::startOnPty(run, TUL_PROGRAM_PATH, launch);
-    ASSERT_TRUE(awaitScreen(run, ptyOutput(tul::test::kPrompt))) << run.screen;
-    typeOnPty(run, "360\rx");
+    ASSERT_TRUE(awaitScreen(run, promptShown())) << run.screen;
+    typeOnPty(run, "360\rxy");
     ASSERT_NO_FATAL_FAILURE(expectExit(run, 0));
     EXPECT_TRUE(sameSettings(currentSettings(run), userSettings()));
-    EXPECT_EQ(takeUnreadInput(run), "x");
+    EXPECT_EQ(takeUnreadInput(run), "y");
 }
 
-TEST(PtyRun, SuspendRestoresSettingsAndResumeWaitsAgain) {
-    PtyRun run;
-    ASSERT_NO_FATAL_FAILURE(runUpToKeyWait(run, "360\r", PtyLaunch{}));
-    typeOnPty(run, "\x1a");  // Ctrl+Z
+void expectStop(PtyRun& run, int signalNumber) {
     const std::optional<int> stopped = awaitStatus(run, kDeadlineMs);
     ASSERT_TRUE(stopped.has_value()) << "the program did not stop";
     ASSERT_TRUE(WIFSTOPPED(*stopped)) << "wait status " << *stopped;
-    EXPECT_EQ(WSTOPSIG(*stopped), SIGTSTP);
-    EXPECT_TRUE(sameSettings(currentSettings(run), userSettings()));
+    EXPECT_EQ(WSTOPSIG(*stopped), signalNumber);
+}
 
-    kill(run.program, SIGCONT);
+void expectContinued(PtyRun& run) {
     const std::optional<int> continued = awaitStatus(run, kDeadlineMs);
     ASSERT_TRUE(continued.has_value() && WIFCONTINUED(*continued));
-    ASSERT_TRUE(awaitCanonicalMode(run, false)) << "the wait was not taken up again";
-    EXPECT_FALSE(awaitStatus(run, kStillWaitingMs).has_value()) << "ended before a key";
+}
 
-    typeOnPty(run, "x");
-    ASSERT_NO_FATAL_FAILURE(expectExit(run, 0));
+// fg: the program goes on and takes up the key wait.
+void bringBackToTheWait(PtyRun& run) {
+    tul::test::bringToForeground(run);
+    ASSERT_NO_FATAL_FAILURE(expectContinued(run));
+    ASSERT_TRUE(awaitCanonicalMode(run, false)) << "the wait was not taken up again";
+}
+
+TEST(PtyRun, SuspendRestoresSettingsAndForegroundWaitsAgain) {
+    PtyRun run;
+    ASSERT_NO_FATAL_FAILURE(runUpToKeyWait(run, "360\r", PtyLaunch{}));
+    typeOnPty(run, "\x1a");  // Ctrl+Z
+    ASSERT_NO_FATAL_FAILURE(expectStop(run, SIGTSTP));
     EXPECT_TRUE(sameSettings(currentSettings(run), userSettings()));
-    EXPECT_EQ(takeUnreadInput(run), "x");
+
+    ASSERT_NO_FATAL_FAILURE(bringBackToTheWait(run));
+    ASSERT_NO_FATAL_FAILURE(expectWaitEndedByTheKeyAlone(run));
+}
+
+// In the background the typing is the shell's. Reading it stops the program,
+// as it stops bash's read -rsn1, and the wait goes on once it is back in the
+// foreground, until a key.
+TEST(PtyRun, BackgroundTypingStopsTheWaitAndForegroundTakesItUp) {
+    PtyRun run;
+    ASSERT_NO_FATAL_FAILURE(runUpToKeyWait(run, "360\r", PtyLaunch{}));
+    typeOnPty(run, "\x1a");
+    ASSERT_NO_FATAL_FAILURE(expectStop(run, SIGTSTP));
+    tul::test::continueInBackground(run);
+    ASSERT_NO_FATAL_FAILURE(expectContinued(run));
+
+    typeOnPty(run, "ls\r");
+    ASSERT_NO_FATAL_FAILURE(expectStop(run, SIGTTIN));
+    EXPECT_EQ(takeUnreadInput(run), "ls\n") << "the shell's line must be left to the shell";
+    EXPECT_TRUE(sameSettings(currentSettings(run), userSettings()));
+
+    ASSERT_NO_FATAL_FAILURE(bringBackToTheWait(run));
+    ASSERT_NO_FATAL_FAILURE(expectWaitEndedByTheKeyAlone(run));
 }
 
 // Run directly as the session's leader, the program cannot be stopped; Ctrl+Z
@@ -197,24 +255,14 @@ TEST(PtyRun, SuspendRefusedToALeaderKeepsTheKeyWait) {
     const long sleeps = tul::test::sleepsSoFar(run);
     typeOnPty(run, "\x1a");
     ASSERT_TRUE(tul::test::awaitAsleepAgain(run, sleeps)) << "the program did not go back to waiting after Ctrl+Z";
-    EXPECT_FALSE(awaitStatus(run, kStillWaitingMs).has_value()) << "ended or stopped before a key";
-    typeOnPty(run, "x");
-    ASSERT_NO_FATAL_FAILURE(expectExit(run, 0));
-    EXPECT_TRUE(sameSettings(currentSettings(run), userSettings()));
-    EXPECT_EQ(takeUnreadInput(run), "x");
+    ASSERT_NO_FATAL_FAILURE(expectWaitEndedByTheKeyAlone(run));
 }
 
 TEST(PtyRun, ReadsTheNumberFromAPipeAndWaitsForTheKeyOnTheTerminal) {
     PtyRun run;
     ASSERT_NO_FATAL_FAILURE(runUpToKeyWait(run, "360\n", PtyLaunch{ProgramInput::Pipe}));
-    EXPECT_EQ(run.screen, kClearScreen + ptyOutput(tul::test::titleScreen() + tul::test::kPrompt +
-                                                   tul::test::report360()));
-    EXPECT_FALSE(awaitStatus(run, kStillWaitingMs).has_value()) << "ended before a key";
-
-    typeOnPty(run, "x");
-    ASSERT_NO_FATAL_FAILURE(expectExit(run, 0));
-    EXPECT_TRUE(sameSettings(currentSettings(run), userSettings()));
-    EXPECT_EQ(takeUnreadInput(run), "x");
+    EXPECT_EQ(run.screen, kClearScreen + ptyShown(tul::test::pipeOutput(tul::test::report360())));
+    ASSERT_NO_FATAL_FAILURE(expectWaitEndedByTheKeyAlone(run));
 }
 
 }  // namespace

@@ -15,8 +15,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <stdexcept>
+#include <vector>
 
+#include "tests/support/child_process.hpp"
 #include "tests/support/process_state.hpp"
 
 namespace tul::test {
@@ -29,13 +30,10 @@ int remainingMs(Clock::time_point deadline) {
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
-void require(bool ok, const char* what) {
-    if (!ok) throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
-}
-
 // In the program's child: its own terminal as controlling terminal (unless
 // the watcher already made it so), standard streams, default signal handling.
-[[noreturn]] void execProgram(const std::string& path, int terminal, int stdinFd, const PtyLaunch& launch) {
+[[noreturn]] void startProgram(const std::string& path, int terminal, int stdinFd, const PtyLaunch& launch,
+                               const std::vector<std::string>& environment) {
     if (launch.session == ProgramSession::Leader) {
         setsid();
         ioctl(terminal, TIOCSCTTY, 0);
@@ -48,7 +46,7 @@ void require(bool ok, const char* what) {
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
-    for (const int signalNumber : {SIGTTOU, SIGPIPE, SIGINT, SIGQUIT, SIGTSTP, SIGHUP, SIGTERM}) {
+    for (const int signalNumber : {SIGTTOU, SIGTTIN, SIGINT, SIGQUIT, SIGTSTP, SIGHUP, SIGTERM, SIGUSR1}) {
         signal(signalNumber, SIG_DFL);
     }
     if (launch.ignoredSignal != 0) signal(launch.ignoredSignal, SIG_IGN);
@@ -57,21 +55,42 @@ void require(bool ok, const char* what) {
     setrlimit(RLIMIT_CORE, &noCore);
     dup2(stdinFd, STDIN_FILENO);
     dup2(terminal, STDOUT_FILENO);
-    execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
+    execProgram(path, environment);
+}
+
+// What the watcher's fg acts on.
+int watchedTerminal = -1;
+pid_t watchedProgram = -1;
+
+// fg, on SIGUSR1 from the test: the program's group gets the terminal and
+// goes on.
+void onForeground(int) {
+    const int savedErrno = errno;
+    tcsetpgrp(watchedTerminal, watchedProgram);
+    kill(-watchedProgram, SIGCONT);
+    errno = savedErrno;
 }
 
 // The watcher: leads the session (in the UnderShell case) as a shell would,
-// starts the program and reports every change of its state.
+// starts the program and reports every change of its state. Like a shell, it
+// takes the terminal back when the program stops.
 [[noreturn]] void runWatcher(const std::string& path, int terminal, int stdinFd, const PtyLaunch& launch,
-                             int statusOut) {
-    if (launch.session == ProgramSession::UnderShell) {
+                             int statusOut, const std::vector<std::string>& environment) {
+    const bool underShell = launch.session == ProgramSession::UnderShell;
+    if (underShell) {
         setsid();
         ioctl(terminal, TIOCSCTTY, 0);
+        signal(SIGTTOU, SIG_IGN);
     }
+    watchedTerminal = terminal;
+    struct sigaction foreground {};
+    foreground.sa_handler = onForeground;
+    sigemptyset(&foreground.sa_mask);
     const pid_t program = fork();
-    if (program == 0) execProgram(path, terminal, stdinFd, launch);
-    if (launch.session == ProgramSession::UnderShell) setpgid(program, program);
+    if (program == 0) startProgram(path, terminal, stdinFd, launch, environment);
+    if (underShell) setpgid(program, program);
+    watchedProgram = program;
+    sigaction(SIGUSR1, &foreground, nullptr);
     const int programPid = program;
     if (write(statusOut, &programPid, sizeof programPid) != sizeof programPid || program < 0) _exit(1);
     while (true) {
@@ -80,6 +99,7 @@ void require(bool ok, const char* what) {
             if (errno == EINTR) continue;
             _exit(1);
         }
+        if (underShell && WIFSTOPPED(status)) tcsetpgrp(terminal, getpgrp());
         if (write(statusOut, &status, sizeof status) != sizeof status) _exit(1);
         if (WIFEXITED(status) || WIFSIGNALED(status)) _exit(0);
     }
@@ -141,13 +161,14 @@ void startOnPty(PtyRun& run, const std::string& path, const PtyLaunch& launch) {
     }
     int statusEnds[2];
     require(pipe2(statusEnds, O_CLOEXEC) == 0, "pipe");
+    const std::vector<std::string> environment = environmentWith(launch.environment);
     run.watcher = fork();
     require(run.watcher >= 0, "fork");
     if (run.watcher == 0) {
         close(run.master);
         close(statusEnds[0]);
         if (run.inputPipe >= 0) close(run.inputPipe);
-        runWatcher(path, run.terminal, stdinFd, launch, statusEnds[1]);
+        runWatcher(path, run.terminal, stdinFd, launch, statusEnds[1], environment);
     }
     close(statusEnds[1]);
     if (inputEnds[0] >= 0) close(inputEnds[0]);
@@ -212,6 +233,10 @@ bool awaitCanonicalMode(PtyRun& run, bool canonical) {
     }
     return true;
 }
+
+void continueInBackground(const PtyRun& run) { kill(run.program, SIGCONT); }
+
+void bringToForeground(const PtyRun& run) { kill(run.watcher, SIGUSR1); }
 
 long sleepsSoFar(const PtyRun& run) { return processSleeps(run.program); }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "tests/support/child_process.hpp"
+
 namespace tul::test {
 
 enum class ProgramInput {
@@ -48,6 +50,7 @@ struct PtyLaunch {
     ProgramSession session = ProgramSession::UnderShell;
     termios settings{};     // applied to the fresh terminal before the start
     int ignoredSignal = 0;  // set to be ignored when the program starts, as a shell does for a job run with &
+    EnvironmentChanges environment = utf8Xterm();
 };
 
 // Opens a fresh terminal and starts `path` on it.
@@ -69,6 +72,12 @@ std::optional<int> awaitStatus(PtyRun& run, int timeoutMs);
 // Polls the terminal's settings until canonical mode is off or on as asked;
 // false after the deadline.
 bool awaitCanonicalMode(PtyRun& run, bool canonical);
+
+// bg and fg of a stopped program under the stand-in shell, which took the
+// terminal back when the program stopped: it goes on in the background, or
+// it gets the terminal and goes on.
+void continueInBackground(const PtyRun& run);
+void bringToForeground(const PtyRun& run);
 
 // How many times the program has gone to sleep so far.
 long sleepsSoFar(const PtyRun& run);

@@ -1,82 +1,128 @@
-// Child process runner for the end-to-end tests.
+// The whole-run runner: sets up the child's descriptors, feeds and drains
+// together so that neither pipe can fill up and stall, then reaps the child.
 #include "tests/support/run_program.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <stdexcept>
 
 namespace tul::test {
+namespace {
 
-ProgramRun runWithPipes(const std::string& path, const std::string& input) {
-    int toChild[2];
-    int fromChild[2];
-    if (pipe(toChild) != 0 || pipe(fromChild) != 0) throw std::runtime_error("pipe failed");
-    const pid_t child = fork();
-    if (child < 0) throw std::runtime_error("fork failed");
-    if (child == 0) {
-        setsid();
-        dup2(toChild[0], STDIN_FILENO);
-        dup2(fromChild[1], STDOUT_FILENO);
-        close(toChild[0]);
-        close(toChild[1]);
-        close(fromChild[0]);
-        close(fromChild[1]);
-        // The parent ignores SIGPIPE and the child would inherit that; the
-        // program has to cope with a vanished reader on its own.
-        signal(SIGPIPE, SIG_DFL);
-        execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(toChild[0]);
-    close(fromChild[1]);
+// A buffer of whole repetitions of the text, about a MiB long, so that the
+// feed can go out in big writes.
+std::string feedBuffer(const InputPlan& plan) {
+    if (plan.totalBytes <= plan.text.size()) return plan.text;
+    std::string buffer;
+    while (buffer.size() < (1u << 20)) buffer += plan.text;
+    return buffer;
+}
 
-    // Feed and drain together so that neither pipe can fill up and stall us:
-    // the feeding end does not block, or one large write would wait for a
-    // child that waits in turn for its output to be read.
-    fcntl(toChild[1], F_SETFL, fcntl(toChild[1], F_GETFL) | O_NONBLOCK);
-    signal(SIGPIPE, SIG_IGN);
-    ProgramRun run;
-    size_t fed = 0;
-    if (input.empty()) {
-        close(toChild[1]);
-        toChild[1] = -1;
+void closeIfOpen(int& fd) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+}
+
+// Takes what fd has into text; closes it at its end.
+void drainSome(int& fd, std::string& text) {
+    char block[65536];
+    const ssize_t got = read(fd, block, sizeof block);
+    if (got > 0) {
+        text.append(block, static_cast<size_t>(got));
+    } else if (got == 0 || errno != EINTR) {
+        closeIfOpen(fd);
     }
-    while (true) {
-        pollfd entries[2] = {{fromChild[0], POLLIN, 0}, {toChild[1], POLLOUT, 0}};
-        const nfds_t count = toChild[1] >= 0 ? 2 : 1;
-        if (poll(entries, count, -1) < 0) {
-            if (errno == EINTR) continue;
-            break;
+}
+
+// Feeds the plan into feed and drains both outputs until all are done; any
+// of them may be -1 from the start.
+void feedAndDrain(int feed, const InputPlan& plan, int drain, int drainErrors, ProgramRun& run) {
+    const std::string buffer = feedBuffer(plan);
+    const uint64_t total = std::max<uint64_t>(plan.totalBytes, plan.text.size());
+    uint64_t fed = 0;
+    size_t offset = 0;  // within buffer
+    if (total == 0) closeIfOpen(feed);
+    while (feed >= 0 || drain >= 0 || drainErrors >= 0) {
+        pollfd entries[3] = {{drain, POLLIN, 0}, {feed, POLLOUT, 0}, {drainErrors, POLLIN, 0}};
+        if (poll(entries, 3, -1) < 0) {
+            require(errno == EINTR, "poll");
+            continue;
         }
-        if (count == 2 && entries[1].revents != 0) {
-            const ssize_t written = write(toChild[1], input.data() + fed, input.size() - fed);
-            if (written > 0) fed += static_cast<size_t>(written);
-            if ((written < 0 && errno != EAGAIN) || fed == input.size()) {
-                close(toChild[1]);
-                toChild[1] = -1;
+        if (entries[1].revents != 0) {
+            const size_t size = static_cast<size_t>(std::min<uint64_t>(buffer.size() - offset, total - fed));
+            const ssize_t written = write(feed, buffer.data() + offset, size);
+            if (written > 0) {
+                fed += static_cast<uint64_t>(written);
+                offset = (offset + static_cast<size_t>(written)) % buffer.size();
             }
+            if ((written < 0 && errno != EINTR && errno != EAGAIN) || fed == total) closeIfOpen(feed);
         }
-        if (entries[0].revents != 0) {
-            char block[65536];
-            const ssize_t got = read(fromChild[0], block, sizeof block);
-            if (got <= 0) break;
-            run.output.append(block, static_cast<size_t>(got));
-        }
+        if (entries[0].revents != 0) drainSome(drain, run.output);
+        if (entries[2].revents != 0) drainSome(drainErrors, run.errorOutput);
     }
-    if (toChild[1] >= 0) close(toChild[1]);
-    close(fromChild[0]);
+}
 
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+}  // namespace
+
+std::string drainAll(int fd) {
+    std::string output;
+    char block[65536];
+    while (true) {
+        const ssize_t got = read(fd, block, sizeof block);
+        if (got > 0) {
+            output.append(block, static_cast<size_t>(got));
+        } else if (got == 0 || errno != EINTR) {
+            return output;
+        }
     }
-    if (WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) run.endingSignal = WTERMSIG(status);
+}
+
+ProgramRun runProgram(const std::string& path, const ProgramSetup& setup) {
+    int toChild[2] = {-1, -1};
+    int fromChild[2] = {-1, -1};
+    int errorsFromChild[2] = {-1, -1};
+    if (setup.input == InputEnd::Pipe) require(pipe2(toChild, O_CLOEXEC) == 0, "pipe");
+    if (setup.output == OutputEnd::Pipe || setup.output == OutputEnd::ReaderGone) {
+        require(pipe2(fromChild, O_CLOEXEC) == 0, "pipe");
+    }
+    require(pipe2(errorsFromChild, O_CLOEXEC) == 0, "pipe");
+    if (setup.output == OutputEnd::ReaderGone) closeIfOpen(fromChild[0]);
+    // Bigger pipes mean fewer wake-ups when gigabytes go through. The feeding
+    // end does not block: one large write would otherwise wait for a child
+    // that waits in turn for its output to be read.
+    if (toChild[1] >= 0) {
+        fcntl(toChild[1], F_SETPIPE_SZ, 1 << 20);
+        require(fcntl(toChild[1], F_SETFL, fcntl(toChild[1], F_GETFL) | O_NONBLOCK) == 0, "fcntl");
+    }
+
+    ChildStreams streams{toChild[0], fromChild[1], errorsFromChild[1]};
+    if (setup.input == InputEnd::File) streams.input = setup.inputFile;
+    if (setup.input == InputEnd::Directory) streams.input = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (setup.output == OutputEnd::FullDevice) streams.output = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    const pid_t child = spawnInNewSession(path, streams, setup.environment);
+    if (setup.input == InputEnd::Directory) close(streams.input);
+    if (setup.output == OutputEnd::FullDevice) close(streams.output);
+    closeIfOpen(toChild[0]);
+    closeIfOpen(fromChild[1]);
+    closeIfOpen(errorsFromChild[1]);
+
+    ProgramRun run;
+    feedAndDrain(toChild[1], setup.plan, fromChild[0], errorsFromChild[0], run);
+    const ChildEnd end = reapChild(child);
+    run.exitStatus = end.exitStatus;
+    run.endingSignal = end.endingSignal;
+    run.peakRssKiB = end.peakRssKiB;
     return run;
+}
+
+ProgramRun runWithPipes(const std::string& path, const std::string& input, const EnvironmentChanges& environment) {
+    ProgramSetup setup;
+    setup.plan.text = input;
+    setup.environment = environment;
+    return runProgram(path, setup);
 }
 
 }  // namespace tul::test

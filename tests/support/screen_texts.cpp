@@ -1,8 +1,10 @@
-// Expected texts of whole runs: prompt, closing prompt, error screen, reports.
+// Expected bytes of whole runs: prompt, closing prompt, error screen,
+// reports, and the golden files.
 #include "tests/support/screen_texts.hpp"
 
-#include "console/terminal_text.hpp"
-#include "dialogue/title_screen.hpp"
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
 
 namespace tul::test {
 namespace {
@@ -16,23 +18,28 @@ std::string progress(const std::string& value) {
 
 }  // namespace
 
-const std::string kPrompt = "\n\r Immettere un intero positivo < 9.000.000.000.000.000.000 ---> \n\n\r";
-const std::string kClosing = "\r Premere un tasto qualsiasi per terminare...\n";
-const std::string kErrorScreen = "\n\n\r ERRORE DI INPUT!\n\n\r Premere un tasto qualsiasi per terminare...\n";
-
-std::string report360() {
-    std::string text = progress("360");
-    text += "\r       Scomposizione in fattori primi di 360";
-    text += std::string(50, ' ');
-    text += "\n\n";
-    text += "\n\r       2 elevato a 3 x";
-    text += "\n\r       3 elevato a 2 x";
-    text += "\n\r       5 =";
-    text += "\n\r========================================";
-    text += "\n\r       360\n\n\n";
-    text += kClosing;
-    return text;
+std::string terminalBytes(const std::string& consoleText) {
+    std::string bytes;
+    for (const char byte : consoleText) {
+        if (byte == '\n') bytes += '\r';
+        bytes += byte;
+    }
+    return bytes;
 }
+
+std::string golden(const std::string& name) {
+    std::ifstream file(std::string(TUL_GOLDEN_DIR) + "/" + name, std::ios::binary);
+    if (!file) throw std::runtime_error("no golden file " + name);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+std::string errorScreen() {
+    return terminalBytes("\n\n\r ERRORE DI INPUT!\n\n\r Premere un tasto qualsiasi per terminare...\n");
+}
+
+std::string report360() { return golden("report_360"); }
 
 std::string report36() {
     std::string text = progress("36");
@@ -44,8 +51,10 @@ std::string report36() {
     text += "\n\r========================================";
     text += "\n\r       36\n\n\n";
     text += kClosing;
-    return text;
+    return terminalBytes(text);
 }
+
+std::string reportOfOne() { return golden("report_1"); }
 
 std::string primeMessage(const std::string& value) {
     std::string text = progress(value);
@@ -55,29 +64,13 @@ std::string primeMessage(const std::string& value) {
     text += std::string(47, ' ');
     text += "\n\n\n";
     text += kClosing;
-    return text;
+    return terminalBytes(text);
 }
 
-std::string titleScreen() {
-    std::string consoleText;
-    for (const std::string& text : titleScreenTexts()) consoleText += text;
-    return consoleText;
+std::string pipeOutput(const std::string& afterPrompt, const std::string& titleFile) {
+    return golden(titleFile) + terminalBytes(kPrompt) + afterPrompt;
 }
 
-std::string pipeOutput(const std::string& afterPrompt) {
-    std::string consoleText = titleScreen();
-    consoleText += kPrompt;
-    consoleText += afterPrompt;
-    return toTerminalText(consoleText);
-}
-
-std::string ptyOutput(const std::string& consoleText) {
-    std::string shown;
-    for (const char byte : toTerminalText(consoleText)) {
-        if (byte == '\n') shown += '\r';
-        shown += byte;
-    }
-    return shown;
-}
+std::string ptyShown(const std::string& bytes) { return terminalBytes(bytes); }
 
 }  // namespace tul::test

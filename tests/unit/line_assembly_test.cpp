@@ -39,6 +39,24 @@ TEST(LineAssembly, EndsAtLineFeedOrByte26AndDropsCarriageReturns) {
     }
 }
 
+// What a block holds past the terminator is what the next reader of a file
+// must still find.
+TEST(LineAssembly, CountsTheBlocksBytesUpToAndWithTheTerminator) {
+    const struct {
+        std::string block;
+        size_t used;
+    } cases[] = {
+        {"360\nrest\n", 4}, {"360\r\n97\n", 5}, {"36\x1a" "0\n", 3}, {"\n\n", 1}, {"360", 3}, {"", 0},
+    };
+    for (const auto& c : cases) {
+        tul::LineAssembly line;
+        EXPECT_EQ(tul::addInputBlock(line, c.block), c.used) << testing::PrintToString(c.block);
+    }
+    tul::LineAssembly ended;
+    tul::addInputBlock(ended, "1\n");
+    EXPECT_EQ(tul::addInputBlock(ended, "2\n"), 0u) << "a block after the end belongs to the next reader";
+}
+
 TEST(LineAssembly, KeepsOnlyABoundedPrefixOfAnEndlessLine) {
     tul::LineAssembly line;
     const std::string block(4096, '7');

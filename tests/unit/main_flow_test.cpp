@@ -25,10 +25,12 @@ TEST(MainFlow, ReportsAcceptedLinesAndRejectsTheRest) {
         EXPECT_EQ(tul::runMainFlow(), c.status) << c.line;
 
         const auto& console = tul::test::recordingConsole();
-        // The screen is cleared first and the key wait is the very last step.
-        ASSERT_FALSE(console.events.empty());
+        // The screen is cleared first; the key wait and then the check of
+        // the output are the very last steps.
+        ASSERT_GE(console.events.size(), 2u);
         EXPECT_EQ(console.events.front(), "clear") << c.line;
-        EXPECT_EQ(console.events.back(), "wait") << c.line;
+        EXPECT_EQ(console.events[console.events.size() - 2], "wait") << c.line;
+        EXPECT_EQ(console.events.back(), "report") << c.line;
 
         // The prompt is on the screen before the line is read.
         const auto readAt = std::find(console.events.begin(), console.events.end(), "read");
@@ -47,6 +49,21 @@ TEST(MainFlow, ReportsAcceptedLinesAndRejectsTheRest) {
             // An input error writes exactly those two texts after the prompt.
             EXPECT_EQ(console.texts.size(), static_cast<size_t>(writesBeforeRead) + 2) << c.line;
         }
+    }
+}
+
+// Whatever the line, a run whose output was lost ends with status 2, and only
+// after the wait, so that the run still goes to its end.
+TEST(MainFlow, LostOutputGivesStatusTwo) {
+    for (const char* line : {"360", "1", "12a", ""}) {
+        tul::test::recordingConsole() = {};
+        tul::test::recordingConsole().scriptedLine = line;
+        tul::test::recordingConsole().outputLost = true;
+        EXPECT_EQ(tul::runMainFlow(), 2) << line;
+        const auto& events = tul::test::recordingConsole().events;
+        ASSERT_GE(events.size(), 2u);
+        EXPECT_EQ(events[events.size() - 2], "wait") << line;
+        EXPECT_EQ(events.back(), "report") << line;
     }
 }
 

@@ -34,4 +34,9 @@ std::string readLine() {
 
 void waitForKey() { test::recordingConsole().events.push_back("wait"); }
 
+bool reportLostOutput() {
+    test::recordingConsole().events.push_back("report");
+    return test::recordingConsole().outputLost;
+}
+
 }  // namespace tul

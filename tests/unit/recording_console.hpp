@@ -8,8 +8,9 @@ namespace tul::test {
 
 struct RecordingConsole {
     std::vector<std::string> texts;   // each writeText call, in order
-    std::vector<std::string> events;  // "clear", "write", "read", "wait" in call order
+    std::vector<std::string> events;  // "clear", "write", "read", "wait", "report" in call order
     std::string scriptedLine;         // what readLine returns
+    bool outputLost = false;          // what reportLostOutput answers
 };
 
 // The console the test build of the services records into; reset per test.

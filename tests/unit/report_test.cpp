@@ -40,9 +40,18 @@ struct PrimeCase {
     const char* text;
 };
 
-TEST_F(Report, CallsPrimesAndOnePrime) {
+// As wide as the prime message for 1 would be, so the progress line is gone.
+TEST_F(Report, SaysOneHasNoPrimeFactors) {
+    tul::factorAndReport(1);
+    const std::string expected = "\n Scomposizione in fattori primi di 1 in corso . . ."
+                                 "\r       1  NON HA FATTORI PRIMI!" +
+                                 std::string(45, ' ') + "\n\n\n";
+    EXPECT_EQ(tul::test::writtenText(), expected);
+}
+
+TEST_F(Report, CallsPrimesPrime) {
     const PrimeCase cases[] = {
-        {1, "1"}, {2, "2"}, {97, "97"}, {4294967291ULL, "4294967291"},
+        {2, "2"}, {97, "97"}, {4294967291ULL, "4294967291"},
         {8999999999999999983ULL, "8999999999999999983"},
     };
     for (const PrimeCase& c : cases) {

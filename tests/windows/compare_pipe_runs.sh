@@ -2,7 +2,9 @@
 # Whole runs of tul.exe under wine against the Linux program, both through
 # pipes in a session without a terminal: the same exit status and the same
 # bytes, except that the Linux program writes the full block as UTF-8 where
-# the Windows console takes the single code page byte 219.
+# the Windows console takes the single code page byte 219. Then the runs that
+# lose their output (status 2 and the line on standard error) and a run that
+# leaves the rest of its input file to the next reader.
 # Usage: compare_pipe_runs.sh LINUX_PROGRAM WINDOWS_PROGRAM
 # wine must be ready: WINEPREFIX set up, WINEDEBUG=-all, no DISPLAY.
 set -uo pipefail
@@ -49,7 +51,7 @@ for entry in "${cases[@]}"; do
   name=${entry%%|*}
   format=${entry#*|}
   printf "$format" > "$work/input"
-  run "$linux_program" > "$work/linux"
+  LC_ALL=C.UTF-8 run "$linux_program" > "$work/linux"
   linux_status=$?
   run wine "$windows_program" > "$work/windows"
   windows_status=$?
@@ -73,8 +75,35 @@ for entry in "${cases[@]}"; do
   fi
 done
 
+# A lost output: status 2 and the reason on standard error.
+printf '360\n' > "$work/input"
+for output in /dev/full closed; do
+  if [ "$output" = closed ]; then
+    setsid -w timeout -k 5 60 wine "$windows_program" < "$work/input" 2> "$work/errors" >&-
+  else
+    setsid -w timeout -k 5 60 wine "$windows_program" < "$work/input" 2> "$work/errors" > "$output"
+  fi
+  status=$?
+  if [ "$status" != 2 ] || ! grep -q '^tul: write error: .' "$work/errors"; then
+    echo "FAIL output $output: status $status, standard error: $(cat "$work/errors")"
+    failures=$((failures + 1))
+  else
+    echo "ok   output $output (status 2, $(tr -d '\r' < "$work/errors"))"
+  fi
+done
+
+# { tul; cat; } < file
+printf '360\r\nthe rest\r\n' > "$work/input"
+rest=$( { setsid -w timeout -k 5 60 wine "$windows_program" > /dev/null 2>&1; cat; } < "$work/input")
+if [ "$rest" != $'the rest\r' ]; then
+  echo "FAIL input file: the next reader got $(printf '%q' "$rest")"
+  failures=$((failures + 1))
+else
+  echo "ok   input file: the rest left to the next reader"
+fi
+
 if [ "$failures" -gt 0 ]; then
-  echo "$failures of ${#cases[@]} pipe runs differ between tul.exe and the Linux program"
+  echo "$failures pipe runs of tul.exe went wrong"
   exit 1
 fi
-echo "all ${#cases[@]} pipe runs of tul.exe match the Linux program"
+echo "all pipe runs of tul.exe match the Linux program and lose nothing"

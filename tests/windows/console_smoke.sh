@@ -2,6 +2,10 @@
 # tul.exe on a console: wine's console drawn in a tmux pane of its own server.
 # The screen is cleared, the prompt shows, a typed line gets its answer, the
 # run waits at the closing prompt until a key arrives, and the status is right.
+# Then, in one console shared with cmd: the key that ends the wait is taken
+# and the typing after it reaches the next program; the full blocks show on a
+# UTF-8 console (code page 65001) too. Last, the Windows unit test of the key
+# taking, which needs a console, runs on this one.
 # Usage: console_smoke.sh WINDOWS_PROGRAM
 # wine must be ready: WINEPREFIX set up, WINEDEBUG=-all, no DISPLAY.
 set -uo pipefail
@@ -99,8 +103,54 @@ for entry in "${cases[@]}"; do
   "${tmux_server[@]}" kill-session -t smoke 2> /dev/null
 done
 
+# In one console: chcp, tul.exe, then cmd's own prompt, which reads a line as
+# the next program on the console. The key ending the wait and a line typed
+# after it come at once; the line must reach set /p whole, and the key not.
+windows_path=$(winepath -w "$windows_program")
+for key in x Enter; do
+  name="key $key taken, typing after it left, on code page 65001"
+  rm -f "$work/status"
+  "${tmux_server[@]}" new-session -d -s smoke -x 80 -y 40 \
+    "wine cmd /c 'chcp 65001 > nul & $windows_path & set /p N=Name? & echo [%N%]'; echo \$? > '$work/status'; sleep 600"
+  if ! await_text "Immettere un intero positivo"; then
+    fail "$name" "no prompt"
+  elif ! screen | sed -n 5p | grep -qF $'\xe2\x96\x88\xe2\x96\x88'; then
+    fail "$name" "the full blocks do not show"
+  else
+    "${tmux_server[@]}" send-keys -t smoke 360 Enter
+    if ! await_text "Premere un tasto qualsiasi per terminare..."; then
+      fail "$name" "no closing prompt"
+    else
+      "${tmux_server[@]}" send-keys -t smoke "$key" abc Enter
+      if ! await_status; then
+        fail "$name" "the console's programs did not end"
+      elif ! screen | grep -qxF "[abc]"; then
+        fail "$name" "set /p did not get the line abc alone"
+      else
+        echo "ok   $name"
+      fi
+    fi
+  fi
+  "${tmux_server[@]}" kill-session -t smoke 2> /dev/null
+done
+
+key_test=$(dirname "$windows_program")/tests/windows/tul_windows_tests.exe
+rm -f "$work/status"
+"${tmux_server[@]}" new-session -d -s smoke -x 80 -y 40 \
+  "wine '$key_test' --gtest_filter='KeyTaking.*' > '$work/key_test' 2>&1; echo \$? > '$work/status'; sleep 600"
+if ! await_status; then
+  fail "key taking unit test" "did not end"
+elif [ "$(cat "$work/status")" != 0 ] || ! grep -qF "[  PASSED  ] 1 test" "$work/key_test" ||
+  grep -qF SKIPPED "$work/key_test"; then
+  cat "$work/key_test"
+  fail "key taking unit test" "failed or skipped"
+else
+  echo "ok   key taking unit test on the console"
+fi
+"${tmux_server[@]}" kill-session -t smoke 2> /dev/null
+
 if [ "$failures" -gt 0 ]; then
-  echo "$failures of ${#cases[@]} console runs of tul.exe failed"
+  echo "$failures console runs of tul.exe failed"
   exit 1
 fi
-echo "all ${#cases[@]} console runs of tul.exe behave"
+echo "all console runs of tul.exe behave"

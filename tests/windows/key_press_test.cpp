@@ -4,24 +4,12 @@
 #include <vector>
 
 #include "console/key_press.hpp"
+#include "tests/windows/console_events.hpp"
 
 namespace {
 
-INPUT_RECORD keyEvent(WORD virtualKey, bool down, char character = 0) {
-    INPUT_RECORD event{};
-    event.EventType = KEY_EVENT;
-    event.Event.KeyEvent.bKeyDown = down ? TRUE : FALSE;
-    event.Event.KeyEvent.wRepeatCount = 1;
-    event.Event.KeyEvent.wVirtualKeyCode = virtualKey;
-    event.Event.KeyEvent.uChar.AsciiChar = character;
-    return event;
-}
-
-INPUT_RECORD otherEvent(WORD type) {
-    INPUT_RECORD event{};
-    event.EventType = type;
-    return event;
-}
+using tul::test::keyEvent;
+using tul::test::otherEvent;
 
 TEST(KeyPress, CountsKeyDownsOfAnyKeyButModifiers) {
     const struct {
@@ -45,24 +33,26 @@ TEST(KeyPress, CountsKeyDownsOfAnyKeyButModifiers) {
 TEST(KeyPress, IgnoresEventsThatAreNotKeys) {
     for (const WORD type : {WORD(MOUSE_EVENT), WORD(FOCUS_EVENT), WORD(MENU_EVENT), WORD(WINDOW_BUFFER_SIZE_EVENT)}) {
         // A non-key record whose union bytes would read as a key-down of 'A'.
-        INPUT_RECORD event = keyEvent('A', true, 'a');
+        INPUT_RECORD event = keyEvent('A', true, L'a');
         event.EventType = type;
         EXPECT_FALSE(tul::isKeyPress(event)) << type;
     }
 }
 
-TEST(KeyPress, FindsAKeyBehindAnyNumberOfOtherEvents) {
+TEST(KeyPress, FindsTheFirstKeyBehindAnyNumberOfOtherEvents) {
     std::vector<INPUT_RECORD> queue;
     for (int i = 0; i < 40; ++i) {
         queue.push_back(otherEvent(MOUSE_EVENT));
         queue.push_back(keyEvent(VK_SHIFT, true));
-        queue.push_back(keyEvent('X', false, 'x'));
+        queue.push_back(keyEvent('X', false, L'x'));
     }
-    EXPECT_FALSE(tul::holdsKeyPress(queue.data(), queue.size()));
+    EXPECT_EQ(tul::eventsThroughKeyPress(queue.data(), queue.size()), 0u);
     queue.push_back(keyEvent(VK_DOWN, true));
-    EXPECT_TRUE(tul::holdsKeyPress(queue.data(), queue.size()));
-    EXPECT_FALSE(tul::holdsKeyPress(queue.data(), queue.size() - 1)) << "looked past the given count";
-    EXPECT_FALSE(tul::holdsKeyPress(nullptr, 0));
+    queue.push_back(keyEvent(VK_DOWN, false));
+    queue.push_back(keyEvent('Y', true, L'y'));
+    EXPECT_EQ(tul::eventsThroughKeyPress(queue.data(), queue.size()), 121u) << "up to the first key press only";
+    EXPECT_EQ(tul::eventsThroughKeyPress(queue.data(), 120), 0u) << "looked past the given count";
+    EXPECT_EQ(tul::eventsThroughKeyPress(nullptr, 0), 0u);
 }
 
 }  // namespace

@@ -73,6 +73,31 @@ TEST(StandardInput, ReadsOneLineWithoutCarriageReturns) {
     for (const auto& c : cases) EXPECT_EQ(lineFrom(c.input), c.line) << testing::PrintToString(c.input);
 }
 
+// As on POSIX, a file is left just after the line, so two runs on one file
+// each take their own line.
+TEST(StandardInput, LeavesAFileJustAfterTheLine) {
+    char directory[MAX_PATH];
+    char path[MAX_PATH];
+    ASSERT_NE(GetTempPathA(MAX_PATH, directory), 0u);
+    ASSERT_NE(GetTempFileNameA(directory, "tul", 0, path), 0u);
+    const HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    const std::string text = "360\r\n97\x1a" "5\nrest";
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr));
+    SetFilePointer(file, 0, nullptr, FILE_BEGIN);
+
+    const HANDLE savedInput = GetStdHandle(STD_INPUT_HANDLE);
+    SetStdHandle(STD_INPUT_HANDLE, file);
+    EXPECT_EQ(tul::readLine(), "360");
+    EXPECT_EQ(tul::readLine(), "97");
+    EXPECT_EQ(tul::readLine(), "5");
+    EXPECT_EQ(tul::readLine(), "rest");
+    SetStdHandle(STD_INPUT_HANDLE, savedInput);
+    CloseHandle(file);
+}
+
 TEST(StandardInput, KeepsABoundedPrefixOfALongLine) {
     std::string input(100000, '7');
     input += "\n";
@@ -82,6 +107,8 @@ TEST(StandardInput, KeepsABoundedPrefixOfALongLine) {
 // One test, because a failed write silences writeText for the rest of the process.
 TEST(StandardOutput, WritesAtOnceAndFallsSilentAfterAFailedWrite) {
     const HANDLE savedOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    const HANDLE savedError = GetStdHandle(STD_ERROR_HANDLE);
+    EXPECT_FALSE(tul::reportLostOutput()) << "nothing has failed yet";
 
     Pipe working = makePipe();
     SetStdHandle(STD_OUTPUT_HANDLE, working.writeEnd);
@@ -106,6 +133,15 @@ TEST(StandardOutput, WritesAtOnceAndFallsSilentAfterAFailedWrite) {
     EXPECT_EQ(drain(later.readEnd), "");
     closeEnd(later.readEnd);
 
+    // The reader went away: status 2, but nothing to say about it.
+    Pipe errors = makePipe();
+    SetStdHandle(STD_ERROR_HANDLE, errors.writeEnd);
+    EXPECT_TRUE(tul::reportLostOutput());
+    closeEnd(errors.writeEnd);
+    EXPECT_EQ(drain(errors.readEnd), "");
+    closeEnd(errors.readEnd);
+
+    SetStdHandle(STD_ERROR_HANDLE, savedError);
     SetStdHandle(STD_OUTPUT_HANDLE, savedOutput);
 }
 

@@ -66,6 +66,7 @@ TEST(BatchVersusFactorTest, Balanced) {
 TEST(BatchVersusFactorTest, WholeSixtyFourBitRange) {
     std::mt19937_64 generator(kSeed);
     std::vector<uint64_t> values;
+    values.reserve(kPerClass + 200);
     for (int i = 0; i < kPerClass; ++i) values.push_back(generator());
     for (uint64_t below = 0; below < 200; ++below) values.push_back(UINT64_MAX - below);
     expectSameAsFactor(values);
