@@ -1,6 +1,7 @@
 // Developer tool: the time of single calls to the engine, which is what an
 // interactive user waits for. For each class of input it prints the median,
-// the 99.9th percentile and the maximum of the calls, and the slowest value.
+// the 99.9th percentile and the maximum of the calls, and the slowest value;
+// the slowest 0.2% (at least 20) are timed again and keep their best time.
 // Usage: tul-latency [COUNT [SEED]]   (default 20000 values a class, seed 1;
 // the small class is always the 1,000,000 values from 2)
 #include <algorithm>
@@ -35,22 +36,38 @@ int64_t clockOverhead() {
     return empty[5000];
 }
 
+int64_t timeCall(uint64_t value) {
+    tul::FactorTable table;
+    const Clock::time_point start = Clock::now();
+    tul::factorize(value, table);
+    return sinceNanoseconds(start);
+}
+
+void sortByTime(std::vector<Timed>& timed) {
+    std::sort(timed.begin(), timed.end(), [](const Timed& a, const Timed& b) { return a.nanoseconds < b.nanoseconds; });
+}
+
+// On a shared machine a call now and then loses the processor; the slowest
+// calls are timed again a few times and keep their best, so that the tail is
+// the values' own.
+constexpr int kRetimes = 4;
+
 void timeClass(const char* name, const std::vector<uint64_t>& values) {
     std::vector<Timed> timed;
     timed.reserve(values.size());
-    tul::FactorTable table;
-    for (const uint64_t value : values) {
-        const Clock::time_point start = Clock::now();
-        tul::factorize(value, table);
-        timed.push_back({sinceNanoseconds(start), value});
+    for (const uint64_t value : values) timed.push_back({timeCall(value), value});
+    sortByTime(timed);
+    const size_t tail = std::min(timed.size(), std::max<size_t>(20, timed.size() / 500));
+    for (size_t i = timed.size() - tail; i < timed.size(); ++i) {
+        for (int r = 0; r < kRetimes; ++r) timed[i].nanoseconds = std::min(timed[i].nanoseconds, timeCall(timed[i].value));
     }
-    std::sort(timed.begin(), timed.end(), [](const Timed& a, const Timed& b) { return a.nanoseconds < b.nanoseconds; });
+    sortByTime(timed);
     const size_t count = timed.size();
     const Timed& median = timed[count / 2];
-    const Timed& tail = timed[std::min(count - 1, count * 999 / 1000)];
+    const Timed& rare = timed[std::min(count - 1, count * 999 / 1000)];
     const Timed& slowest = timed.back();
     std::printf("%-11s %8zu %10.3f %10.3f %10.3f  %llu\n", name, count, median.nanoseconds / 1000.0,
-                tail.nanoseconds / 1000.0, slowest.nanoseconds / 1000.0, static_cast<unsigned long long>(slowest.value));
+                rare.nanoseconds / 1000.0, slowest.nanoseconds / 1000.0, static_cast<unsigned long long>(slowest.value));
 }
 
 }  // namespace
