@@ -1,8 +1,8 @@
 // Values below 2^32. Below 2^20 a table of smallest prime factors gives each
 // factor in turn; above, trial division by the primes below 64 with 32-bit
 // inverses, then a hashed single-base strong test when what is left is large,
-// the rest of the primes below 2^11, and rho in 32-bit Montgomery arithmetic
-// for a rest with no factor below 2^11.
+// the rest of the primes below 2^11, and for a rest with no factor below 2^11
+// Hart's one-line factoring, with rho in 32-bit Montgomery arithmetic behind it.
 #include "factor/factorize_small.hpp"
 
 #include <algorithm>
@@ -71,7 +71,7 @@ uint32_t greatestCommonDivisor(uint32_t a, uint32_t b) {
 
 // Brent's variant of Pollard's rho on the map x^2 + c, with the differences
 // multiplied together and one gcd per stretch of them.
-uint32_t findFactorSmall(uint32_t n) {
+uint32_t findFactorByRho(uint32_t n) {
     constexpr uint32_t kStretch = 64;
     const Montgomery32 m = makeMontgomery32(n);
     const auto step = [&m](uint32_t x, uint32_t c) {
@@ -107,11 +107,43 @@ uint32_t findFactorSmall(uint32_t n) {
     }
 }
 
-uint32_t squareRoot(uint32_t n) {
-    auto root = static_cast<uint32_t>(std::sqrt(static_cast<double>(n)));
-    while (uint64_t{root} * root > n) --root;
-    while (uint64_t{root + 1} * (root + 1) <= n) ++root;
+// The floor of the square root, for n below 2^53, where the double's root is
+// off by at most one.
+uint64_t squareRoot(uint64_t n) {
+    auto root = static_cast<uint64_t>(std::sqrt(static_cast<double>(n)));
+    while (root * root > n) --root;
+    while ((root + 1) * (root + 1) <= n) ++root;
     return root;
+}
+
+// Hart's one-line factoring, with the multiplier 480 that he suggests: for
+// k = 1, 2, .., s = ceil(sqrt(480 k n)), and when s^2 - 480 k n is a square
+// t^2, then s^2 = t^2 mod n and gcd(s - t, n) is likely a factor. Below 2^32
+// it takes about 110 tries on average, but it is not bound to succeed; 0 when
+// kHartTries were not enough (about one product in 650).
+constexpr uint64_t kHartTries = 1024;
+
+uint32_t findFactorByHart(uint32_t n) {
+    constexpr uint64_t kSquaresModulo64 = 0x0202021202030213u;  // bit r set when r is a square mod 64
+    const uint64_t multiple = uint64_t{n} * 480;
+    for (uint64_t k = 1; k <= kHartTries; ++k) {
+        const uint64_t product = multiple * k;  // below 2^51
+        uint64_t s = squareRoot(product);
+        if (s * s < product) ++s;
+        const uint64_t rest = s * s - product;
+        if (((kSquaresModulo64 >> (rest & 63)) & 1) == 0) continue;
+        const uint64_t t = squareRoot(rest);
+        if (t * t != rest) continue;
+        const uint32_t divisor = greatestCommonDivisor(static_cast<uint32_t>((s - t) % n), n);
+        if (divisor > 1 && divisor < n) return divisor;
+    }
+    return 0;
+}
+
+// n is odd, composite, not a square, and has no prime factor below kTrialLimit.
+uint32_t findFactorSmall(uint32_t n) {
+    const uint32_t divisor = findFactorByHart(n);
+    return divisor != 0 ? divisor : findFactorByRho(n);
 }
 
 // Divides out the table's primes with index in [first, last) while their
@@ -198,8 +230,8 @@ int factorizeSmall(uint32_t n, FactorTable& table) {
         record(n, 1);
         return count;
     }
-    const uint32_t root = squareRoot(n);
-    if (root * root == n) {  // rho would meet its cycle modulo both primes at once
+    const auto root = static_cast<uint32_t>(squareRoot(n));
+    if (root * root == n) {  // neither method below splits a square
         record(root, 2);
         return count;
     }

@@ -115,7 +115,8 @@ TEST(SmallPrimalityTest, RejectsCompositesThatFoolManyBases) {
 }
 
 // Each boundary between the methods, and each kind of rest: a prime, a prime
-// square, and two primes above the trial-division table (found by rho).
+// square, and two primes above the trial-division table, found by Hart's
+// method or, for 64601 * 64667, which takes it over 5,000 tries, by rho.
 TEST(FactorizeSmallTest, MatchesTrialDivisionAtEachBoundary) {
     std::vector<uint64_t> values;
     const uint64_t boundaries[] = {uint64_t{1} << 20, uint64_t{1} << 22, 2053u * 2053u, uint64_t{1} << 32};
@@ -124,7 +125,7 @@ TEST(FactorizeSmallTest, MatchesTrialDivisionAtEachBoundary) {
     }
     for (const uint64_t p : {2053u, 2063u, 4093u, 65521u}) values.push_back(p * p);
     const std::pair<uint64_t, uint64_t> twoLargePrimes[] = {
-        {2053, 2063}, {2053, 2092049}, {46337, 46349}, {65519, 65521}, {3, 1431655751}, {61, 70409299}};
+        {2053, 2063}, {2053, 2092043}, {46337, 46349}, {65519, 65521}, {64601, 64667}, {3, 1431655751}, {61, 70409299}};
     for (const auto& [p, q] : twoLargePrimes) {
         values.push_back(p * q);
         if (p * q * 2 < (uint64_t{1} << 32)) values.push_back(p * q * 2);
