@@ -23,13 +23,11 @@ constexpr int kFirstTrialPrimes = 54;        // the odd primes up to 257
 constexpr uint64_t kFirstTrialBound = 257;
 constexpr uint64_t kTableBound = 8167;       // the first prime past the table
 
-// Below this size rho beats ECM; from the limit on, which no value the program
-// accepts reaches, ECM's arithmetic would overflow and rho does it all.
+// Below this size rho beats ECM.
 constexpr uint64_t kEcmThreshold = uint64_t{1} << 40;
-constexpr uint64_t kEcmLimit = uint64_t{1} << 63;
 
 uint64_t findFactor(uint64_t n) {
-    if (n >= kEcmThreshold && n < kEcmLimit) {
+    if (n >= kEcmThreshold) {
         const uint64_t divisor = findFactorEcm(n);
         if (divisor != 0) return divisor;
     }
