@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "factor/ecm.hpp"
+#include "factor/factorize_small.hpp"
 #include "factor/found_primes.hpp"
 #include "factor/integer_roots.hpp"
 #include "factor/pollard_rho.hpp"
@@ -60,6 +61,7 @@ void splitIntoPrimes(uint64_t n, int multiplicity, bool knownComposite, FoundPri
 
 int factorize(uint64_t n, FactorTable& table) {
     TUL_PRECONDITION(n >= 2);
+    if (n < kSmallValueLimit) return factorizeSmall(static_cast<uint32_t>(n), table);
     FoundPrimes found;
     uint64_t rest = divideOutTwos(n, found);
     rest = divideOutTablePrimes(rest, 0, kFirstTrialPrimes, found);
