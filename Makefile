@@ -4,8 +4,10 @@
 JOBS ?= $(shell nproc)
 # The first of the given compilers that is installed.
 first_found = $(firstword $(foreach compiler,$(1),$(if $(shell command -v $(compiler)),$(compiler))))
-CXX_RELEASE ?= $(call first_found,g++ clang++)
-CXX_SANITIZE ?= clang++
+# clang++ builds the faster engine; g++ then builds the sanitizer suite, so
+# both compilers are tested.
+CXX_RELEASE ?= $(call first_found,clang++ g++)
+CXX_SANITIZE ?= $(if $(filter clang++,$(CXX_RELEASE)),g++,clang++)
 CXX_FUZZ ?= clang++
 # How long `make fuzz` runs each fuzz target, and how long `make test` does.
 FUZZ_SECONDS ?= 60
@@ -123,7 +125,7 @@ skip-windows:
 # clang-tidy with the checks of .clang-tidy over every source file, the fuzz
 # targets included; the tree is configured for it, not built.
 lint:
-	cmake -S . -B build-lint -DCMAKE_CXX_COMPILER=$(CXX_SANITIZE) -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DTUL_FUZZ=ON > /dev/null
+	cmake -S . -B build-lint -DCMAKE_CXX_COMPILER=$(CXX_FUZZ) -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DTUL_FUZZ=ON > /dev/null
 	tests/lint/run_clang_tidy.sh build-lint $(JOBS)
 
 skip-lint:

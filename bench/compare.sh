@@ -11,7 +11,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 if [ ! -x build/tul-batch ] || [ ! -x build/tul-make-input-set ]; then
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER="${CXX_RELEASE:-g++}" > /dev/null
+  # The release compiler of the Makefile: clang++ where it is installed.
+  compiler=${CXX_RELEASE:-$(command -v clang++ || echo g++)}
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER="$compiler" > /dev/null
   cmake --build build --target tul-batch tul-make-input-set -j "$(nproc)" > /dev/null
 fi
 have_gp=0
