@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "factor/montgomery32.hpp"
+#include "factor/prime_sieve.hpp"
 #include "factor/smallest_factors.hpp"
 #include "factor/small_primality.hpp"
 #include "factor/wide_multiply.hpp"
@@ -31,12 +32,11 @@ constexpr int kTrialPrimeCount = 308;  // the odd primes below kTrialLimit
 constexpr uint32_t kNextPrime = 2053;  // the first prime the table leaves out
 
 constexpr std::array<SmallDivisor, kTrialPrimeCount> makeSmallDivisors() {
-    std::array<bool, kTrialLimit> composite{};
+    const auto isPrime = sievePrimes<kTrialLimit>();
     std::array<SmallDivisor, kTrialPrimeCount> table{};
     int count = 0;
     for (uint32_t p = 3; p < kTrialLimit; p += 2) {
-        if (composite[p]) continue;
-        for (uint32_t multiple = p * p; multiple < kTrialLimit; multiple += 2 * p) composite[multiple] = true;
+        if (!isPrime[p]) continue;
         uint32_t inverse = p;
         for (int i = 0; i < 5; ++i) inverse *= 2 - p * inverse;
         table[count++] = {inverse, UINT32_MAX / p, p * p, p};
@@ -146,6 +146,19 @@ uint32_t findFactorSmall(uint32_t n) {
     return divisor != 0 ? divisor : findFactorByRho(n);
 }
 
+// d divides n: records d with the exponent of its power in n and takes that
+// power out of n.
+void divideOutPower(uint32_t& n, const SmallDivisor& d, FactorTable& table, int& count) {
+    int exponent = 0;
+    do {
+        n *= d.inverse;
+        ++exponent;
+    } while (n * d.inverse <= d.largestQuotient);
+    ++count;
+    table.prime[count] = d.prime;
+    table.exponent[count] = static_cast<uint64_t>(exponent);
+}
+
 // Divides out the table's primes with index in [first, last) while their
 // squares are at most n; returns the index it stopped at.
 int divideOutSmallPrimes(uint32_t& n, int first, int last, FactorTable& table, int& count) {
@@ -153,16 +166,7 @@ int divideOutSmallPrimes(uint32_t& n, int first, int last, FactorTable& table, i
     for (; i < last; ++i) {
         const SmallDivisor& d = kSmallDivisors[i];
         if (d.square > n) break;
-        if (n * d.inverse <= d.largestQuotient) {
-            int exponent = 0;
-            do {
-                n *= d.inverse;
-                ++exponent;
-            } while (n * d.inverse <= d.largestQuotient);
-            ++count;
-            table.prime[count] = d.prime;
-            table.exponent[count] = static_cast<uint64_t>(exponent);
-        }
+        if (n * d.inverse <= d.largestQuotient) divideOutPower(n, d, table, count);
     }
     return i;
 }
@@ -178,15 +182,7 @@ void divideOutByTable(uint32_t n, FactorTable& table, int& count) {
             table.exponent[count] = 1;
             return;
         }
-        const SmallDivisor& d = kSmallDivisors[place - 1];
-        int exponent = 0;
-        do {
-            n *= d.inverse;
-            ++exponent;
-        } while (n * d.inverse <= d.largestQuotient);
-        ++count;
-        table.prime[count] = d.prime;
-        table.exponent[count] = static_cast<uint64_t>(exponent);
+        divideOutPower(n, kSmallDivisors[place - 1], table, count);
     }
 }
 

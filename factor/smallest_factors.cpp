@@ -6,6 +6,8 @@
 
 #include <array>
 
+#include "factor/prime_sieve.hpp"
+
 namespace tul {
 namespace {
 
@@ -17,13 +19,11 @@ struct OddPrimes {
 };
 
 constexpr OddPrimes makeOddPrimes() {
-    std::array<bool, kFactorBound> composite{};
+    const auto isPrime = sievePrimes<kFactorBound>();
     OddPrimes primes{};
     int count = 0;
     for (uint32_t p = 3; p < kFactorBound; p += 2) {
-        if (composite[p]) continue;
-        for (uint32_t multiple = p * p; multiple < kFactorBound; multiple += 2 * p) composite[multiple] = true;
-        primes.prime[count++] = p;
+        if (isPrime[p]) primes.prime[count++] = p;
     }
     return primes;
 }

@@ -11,32 +11,13 @@
 #include "factor/factorize.hpp"
 #include "factor/small_primality.hpp"
 #include "factor/smallest_factors.hpp"
+#include "tests/support/factorisations.hpp"
 
 namespace {
 
-using Factorisation = std::vector<std::pair<uint64_t, uint64_t>>;  // (prime, exponent)
-
-Factorisation engineFactors(uint64_t n) {
-    tul::FactorTable table;
-    const int count = tul::factorize(n, table);
-    Factorisation result;
-    for (int slot = 1; slot <= count; ++slot) result.emplace_back(table.prime[slot], table.exponent[slot]);
-    return result;
-}
-
-Factorisation trialDivisionFactors(uint64_t n) {
-    Factorisation result;
-    for (uint64_t d = 2; d * d <= n; d += d == 2 ? 1 : 2) {
-        if (n % d != 0) continue;
-        result.emplace_back(d, 0);
-        while (n % d == 0) {
-            n /= d;
-            ++result.back().second;
-        }
-    }
-    if (n > 1) result.emplace_back(n, 1);
-    return result;
-}
+using tul::test::engineFactors;
+using tul::test::Factorisation;
+using tul::test::trialDivisionFactors;
 
 bool isPrimeByTrialDivision(uint64_t n) {
     const Factorisation factors = trialDivisionFactors(n);
