@@ -29,6 +29,8 @@ int64_t sinceNanoseconds(Clock::time_point start) {
 }
 
 // The time of an empty interval, the floor under every figure below.
+double microseconds(int64_t nanoseconds) { return static_cast<double>(nanoseconds) / 1000.0; }
+
 int64_t clockOverhead() {
     std::vector<int64_t> empty(10001);
     for (int64_t& t : empty) t = sinceNanoseconds(Clock::now());
@@ -66,8 +68,8 @@ void timeClass(const char* name, const std::vector<uint64_t>& values) {
     const Timed& median = timed[count / 2];
     const Timed& rare = timed[std::min(count - 1, count * 999 / 1000)];
     const Timed& slowest = timed.back();
-    std::printf("%-11s %8zu %10.3f %10.3f %10.3f  %llu\n", name, count, median.nanoseconds / 1000.0,
-                rare.nanoseconds / 1000.0, slowest.nanoseconds / 1000.0, static_cast<unsigned long long>(slowest.value));
+    std::printf("%-11s %8zu %10.3f %10.3f %10.3f  %llu\n", name, count, microseconds(median.nanoseconds),
+                microseconds(rare.nanoseconds), microseconds(slowest.nanoseconds), static_cast<unsigned long long>(slowest.value));
 }
 
 }  // namespace
@@ -85,7 +87,7 @@ int main(int argc, char** argv) {
     const Clock::time_point start = Clock::now();
     tul::factorize(6, table);
     std::printf("first call (builds the small-value table): %.3f us; clock overhead: %lld ns\n",
-                sinceNanoseconds(start) / 1000.0, static_cast<long long>(clockOverhead()));
+                microseconds(sinceNanoseconds(start)), static_cast<long long>(clockOverhead()));
     std::printf("%-11s %8s %10s %10s %10s  %s\n", "class", "values", "median us", "99.9% us", "max us", "slowest value");
     const char* const names[] = {"random", "semiprime", "prime", "unbalanced", "top", "small", "balanced", "full"};
     for (const char* name : names) {

@@ -49,16 +49,17 @@ void sieveSegment(uint64_t start, Segment& segment) {
         uint64_t first = (start + p - 1) / p * p;
         if (first % 2 == 0) first += p;
         if (p < tul::kSmallPrimalityTrialBound) {
-            for (uint64_t k = first; k < start + kSegment; k += 2 * p) segment.smallFactor[(k - start) / 2] = 1;
+            for (uint64_t k = first; k < start + kSegment; k += 2 * uint64_t{p}) segment.smallFactor[(k - start) / 2] = 1;
         }
         if (first < uint64_t{p} * p) first = uint64_t{p} * p;
-        for (uint64_t k = first; k < start + kSegment; k += 2 * p) segment.composite[(k - start) / 2] = 1;
+        for (uint64_t k = first; k < start + kSegment; k += 2 * uint64_t{p}) segment.composite[(k - start) / 2] = 1;
     }
 }
 
 // Calls visit(n, isPrime) for every n the test must answer for, spread over the threads.
 void forEachCandidate(const std::function<void(uint32_t, bool, int)>& visit) {
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([t, &visit] {
             Segment segment;

@@ -23,7 +23,8 @@ inline Montgomery32 makeMontgomery32(uint32_t oddModulus) {
 // which lies in (-modulus, modulus) for any modulus below 2^32.
 inline uint32_t montMul32(const Montgomery32& m, uint32_t a, uint32_t b) {
     const uint64_t product = uint64_t{a} * b;
-    const uint64_t correction = uint64_t{static_cast<uint32_t>(product) * m.inverse} * m.modulus;
+    const uint32_t quotient = static_cast<uint32_t>(product) * m.inverse;  // mod 2^32
+    const uint64_t correction = uint64_t{quotient} * m.modulus;
     const uint32_t high = static_cast<uint32_t>(product >> 32);
     const uint32_t correctionHigh = static_cast<uint32_t>(correction >> 32);
     const uint32_t borrow = 0 - static_cast<uint32_t>(high < correctionHigh);

@@ -100,7 +100,7 @@ TEST(SmallPrimalityTest, RejectsCompositesThatFoolManyBases) {
 // method or, for 64601 * 64667, which takes it over 5,000 tries, by rho.
 TEST(FactorizeSmallTest, MatchesTrialDivisionAtEachBoundary) {
     std::vector<uint64_t> values;
-    const uint64_t boundaries[] = {uint64_t{1} << 20, uint64_t{1} << 22, 2053u * 2053u, uint64_t{1} << 32};
+    const uint64_t boundaries[] = {uint64_t{1} << 20, uint64_t{1} << 22, uint64_t{2053} * 2053, uint64_t{1} << 32};
     for (const uint64_t boundary : boundaries) {
         for (uint64_t n = boundary - 3000; n < boundary + 3000; ++n) values.push_back(n);
     }
