@@ -1,22 +1,37 @@
-# Drives the CMake builds: the release program, the test suites and the benchmarks.
+# Drives the CMake builds: the release program, the test suites, the
+# benchmarks and the packages. Each build tree is configured and built by
+# exactly one target with one set of options, so any -j is safe.
 JOBS ?= $(shell nproc)
-CXX_RELEASE ?= g++
-CXX_SANITIZE ?= clang++
+# The first of the given compilers that is installed.
+first_found = $(firstword $(foreach compiler,$(1),$(if $(shell command -v $(compiler)),$(compiler))))
+# clang++ builds the faster engine; g++ then builds the sanitizer suite, so
+# both compilers are tested.
+CXX_RELEASE ?= $(call first_found,clang++ g++)
+CXX_SANITIZE ?= $(if $(filter clang++,$(CXX_RELEASE)),g++,clang++)
 CXX_FUZZ ?= clang++
 # How long `make fuzz` runs each fuzz target, and how long `make test` does.
 FUZZ_SECONDS ?= 60
 FUZZ_TEST_SECONDS ?= 3
 
-.PHONY: run build test test-release test-sanitize test-valgrind fuzz-build fuzz test-fuzz test-windows skip-windows test-cross bench clean lint skip-lint
+.DEFAULT_GOAL := build
+.PHONY: build run test test-suites test-setup test-release test-sanitize test-valgrind fuzz-build fuzz test-fuzz \
+  package test-package windows-build test-windows windows-suite windows-steps skip-windows \
+  package-windows test-cross bench clean lint skip-lint
+
+# The release tree: the program, and the tests and benchmarks where their
+# libraries are installed.
+build:
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=$(CXX_RELEASE) -DTUL_WERROR=ON
+	cmake --build build -j $(JOBS)
 
 run: build
 	./build/tul
 
-# The program alone needs nothing beyond the compiler and CMake.
-build:
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=$(CXX_RELEASE) \
-	  -DTUL_BUILD_TESTS=OFF -DTUL_BUILD_BENCH=OFF
-	cmake --build build --target tul -j $(JOBS)
+# Installs what the suites need, then runs them all; the sub-make looks for
+# the Windows tools only after that.
+test:
+	@scripts/install-test-deps
+	$(MAKE) test-suites
 
 # The Windows build joins the tests wherever it can be cross-built and run.
 WINDOWS_TOOLS := $(shell command -v x86_64-w64-mingw32-g++-posix > /dev/null && \
@@ -24,31 +39,32 @@ WINDOWS_TOOLS := $(shell command -v x86_64-w64-mingw32-g++-posix > /dev/null && 
 # So does the lint, wherever clang-tidy is installed.
 CLANG_TIDY := $(shell command -v clang-tidy > /dev/null && echo found)
 
-test: test-release test-valgrind test-sanitize test-fuzz $(if $(WINDOWS_TOOLS),test-windows,skip-windows) \
-  $(if $(CLANG_TIDY),lint,skip-lint) test-cross
+test-suites: test-setup test-release test-valgrind test-sanitize test-fuzz test-package \
+  $(if $(WINDOWS_TOOLS),windows-suite,skip-windows) $(if $(CLANG_TIDY),lint,skip-lint) test-cross
 
-test-release:
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=$(CXX_RELEASE) \
-	  -DTUL_BUILD_TESTS=ON -DTUL_BUILD_BENCH=ON
-	cmake --build build -j $(JOBS)
-	ctest --test-dir build --output-on-failure -j $(JOBS)
+# The set-up script against stand-ins for sudo and apt-get.
+test-setup:
+	tests/setup/install_test_deps_test.sh
+
+test-release: build
+	ctest --test-dir build --output-on-failure --no-tests=error -j $(JOBS)
 
 # The same suite built by the other compiler with AddressSanitizer and
 # UndefinedBehaviorSanitizer; any report fails the run.
 test-sanitize:
-	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=$(CXX_SANITIZE) \
-	  -DTUL_SANITIZE=ON -DTUL_BUILD_BENCH=OFF
+	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=$(CXX_SANITIZE) -DTUL_WERROR=ON \
+	  -DTUL_SANITIZE=ON -DTUL_BUILD_TESTS=ON -DTUL_BUILD_BENCH=OFF
 	cmake --build build-sanitize -j $(JOBS)
-	ctest --test-dir build-sanitize --output-on-failure -j $(JOBS)
+	ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j $(JOBS)
 
 # A handful of whole runs of the release program under valgrind, when it is
 # installed.
-test-valgrind: test-release
+test-valgrind: build
 	tests/valgrind/whole_runs.sh build/tul
 
 # The libFuzzer targets, with everything they reach instrumented and sanitized.
 fuzz-build:
-	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(CXX_FUZZ) \
+	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(CXX_FUZZ) -DTUL_WERROR=ON \
 	  -DTUL_FUZZ=ON -DTUL_BUILD_TESTS=OFF -DTUL_BUILD_BENCH=OFF
 	cmake --build build-fuzz -j $(JOBS)
 
@@ -58,31 +74,53 @@ fuzz: fuzz-build
 test-fuzz: fuzz-build
 	tests/fuzz/run_fuzzers.sh $(FUZZ_TEST_SECONDS)
 
-# Builds the release tree with the benchmarks and runs them.
-bench:
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=$(CXX_RELEASE) -DTUL_BUILD_BENCH=ON
-	cmake --build build --target tul_engine_benchmarks tul-batch -j $(JOBS)
+# The Debian package of the release tree, build/tul_<version>_<arch>.deb; its
+# checks install nothing on the machine.
+package: build
+	cd build && cpack -G DEB
+
+test-package: package
+	tests/package/check_install.sh build
+	tests/package/check_deb.sh build
+
+# Runs the benchmarks of the release tree.
+bench: build
+	@test -x build/tul_engine_benchmarks || \
+	  { echo "the benchmarks need Google Benchmark (Debian: libbenchmark-dev)"; exit 1; }
 	./build/tul_engine_benchmarks
 
 # tul.exe and its unit tests cross-built with MinGW-w64 and run under wine in a
-# throwaway prefix; whole runs through pipes compared with build/tul, then runs
-# on wine's console in a tmux pane.
-WINE_ENV = env -u DISPLAY WINEPREFIX=$(CURDIR)/build-windows/wineprefix WINEDEBUG=-all
+# throwaway prefix; whole runs through pipes compared with build/tul, runs on
+# wine's console in a tmux pane, and the zip's own tul.exe.
+WINE = env -u DISPLAY WINEPREFIX=$(CURDIR)/build-windows/wineprefix WINEDEBUG=-all scripts/with-wineserver
 
-test-windows: build
-	mkdir -p build-windows
-	test -f build-windows/wineprefix/system.reg || $(WINE_ENV) wineboot -i
-	$(WINE_ENV) wineserver -w
+test-windows:
+	scripts/install-test-deps --windows
+	$(MAKE) windows-suite
+
+# The build runs each test program under wine to list its tests.
+windows-build:
 	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
-	  -DTUL_BUILD_BENCH=OFF
-	$(WINE_ENV) cmake --build build-windows -j $(JOBS)
-	$(WINE_ENV) ctest --test-dir build-windows --output-on-failure -j $(JOBS)
-	$(WINE_ENV) tests/windows/compare_pipe_runs.sh build/tul build-windows/tul.exe
-	@if command -v tmux > /dev/null; then $(WINE_ENV) tests/windows/console_smoke.sh build-windows/tul.exe; \
+	  -DTUL_WERROR=ON -DTUL_BUILD_TESTS=ON -DTUL_BUILD_BENCH=OFF
+	$(WINE) cmake --build build-windows -j $(JOBS)
+
+package-windows: windows-build
+	cd build-windows && cpack -G ZIP
+
+windows-suite: build windows-build package-windows
+	$(WINE) $(MAKE) windows-steps
+
+# Run by windows-suite alone, once its trees are built, with one wine server
+# for all the steps.
+windows-steps:
+	ctest --test-dir build-windows --output-on-failure --no-tests=error -j $(JOBS)
+	tests/windows/compare_pipe_runs.sh build/tul build-windows/tul.exe
+	@if command -v tmux > /dev/null; then tests/windows/console_smoke.sh build-windows/tul.exe; \
 	else echo "console smoke test of tul.exe skipped: needs tmux"; fi
+	tests/package/check_zip.sh build-windows
 
 skip-windows:
-	@echo "test-windows skipped: needs x86_64-w64-mingw32-g++-posix and wine (.ci/run installs them)"
+	@echo "test-windows skipped: needs x86_64-w64-mingw32-g++-posix and wine (make test-windows installs them)"
 
 # Static cross builds for aarch64, armhf, i686 and s390x run under qemu-user
 # against build/tul, and the Windows sources checked by clang in MSVC mode;
@@ -94,7 +132,7 @@ test-cross: build
 # clang-tidy with the checks of .clang-tidy over every source file, the fuzz
 # targets included; the tree is configured for it, not built.
 lint:
-	cmake -S . -B build-lint -DCMAKE_CXX_COMPILER=$(CXX_SANITIZE) -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DTUL_FUZZ=ON > /dev/null
+	cmake -S . -B build-lint -DCMAKE_CXX_COMPILER=$(CXX_FUZZ) -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DTUL_FUZZ=ON > /dev/null
 	tests/lint/run_clang_tidy.sh build-lint $(JOBS)
 
 skip-lint:

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times tul-batch, coreutils factor and PARI/GP (when installed) on the same
-# four input sets and prints the mean time per value and the ratio to factor.
-# Usage: bench/compare.sh [COUNT]   (default 10000 values per set, seed 1)
+# six input sets and prints the mean time per value and the ratio to factor.
+# Usage: bench/compare.sh [COUNT]   (default 10000 values per set, seed 1; the
+# small set is always the 1,000,000 values from 2, too quick to time fewer)
 # BUILD_DIR names the build tree whose tul-batch is timed (default build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,7 +13,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 if [ ! -x "$build/tul-batch" ] || [ ! -x "$build/tul-make-input-set" ]; then
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER="${CXX_RELEASE:-g++}" > /dev/null
+  # The release compiler of the Makefile: clang++ where it is installed.
+  compiler=${CXX_RELEASE:-$(command -v clang++ || echo g++)}
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER="$compiler" > /dev/null
   cmake --build "$build" --target tul-batch tul-make-input-set -j "$(nproc)" > /dev/null
 fi
 have_gp=0
@@ -36,7 +39,8 @@ run_factor() { factor < "$1"; }
 # gp reads the values as a vector and factors each one.
 run_gp() { gp -q -f -s 64M "$1" < /dev/null; }
 
-classes="random semiprime prime unbalanced"
+classes="random semiprime prime unbalanced top small"
+small_count=1000000
 echo "2" > "$work/one.txt"
 printf 'v=[2];for(i=1,#v,factor(v[i]));quit\n' > "$work/one.gp"
 
@@ -53,16 +57,25 @@ startup_gp=0
 
 for class in $classes; do
   set_file="$work/$class.txt"
-  "$build/tul-make-input-set" "$class" "$count" "$seed" > "$set_file"
-  # The sets are checked with factor: the right count, all below 9e18, and
-  # the right shape of factorisation for the class.
+  set_count=$count
+  [ "$class" = small ] && set_count=$small_count
+  "$build/tul-make-input-set" "$class" "$set_count" "$seed" > "$set_file"
+  # The sets are checked with factor: the right count, all below 9e18 but
+  # the top set (all from 2^63 on), and the right shape of factorisation for
+  # the class. The 32-bit primes of the top set have 10 digits from 2^31 on.
   factor < "$set_file" > "$work/$class.factor"
-  awk -v class="$class" -v count="$count" '
+  awk -v class="$class" -v count="$set_count" '
+    function below9e18(n) { return length(n) < 19 || (length(n) == 19 && n < "9000000000000000000") }
+    function prime32(p) { return length(p) == 10 && p >= "2147483648" && p < "4294967296" }
     { n = $1; sub(":", "", n)
-      if (length(n) > 19 || (length(n) == 19 && n >= "9000000000000000000")) bad = bad " " n
+      if (class == "top") {
+        if (length(n) < 19 || (length(n) == 19 && n < "9223372036854775808")) bad = bad " " n
+        if (NF != 3 || !prime32($2) || !prime32($3)) bad = bad " " n
+      } else if (!below9e18(n)) bad = bad " " n
       if (class == "prime" && NF != 2) bad = bad " " n
       if (class == "semiprime" && (NF != 3 || length($2) != 10 || length($3) != 10)) bad = bad " " n
       if (class == "unbalanced" && (NF != 3 || $2 < 1048576 || $2 >= 2097152 || $3 < 2199023255552)) bad = bad " " n
+      if (class == "small" && n != NR + 1) bad = bad " " n
       lines++ }
     END { if (lines != count || bad != "") { print "bad " class " set:" substr(bad, 1, 200) > "/dev/stderr"; exit 1 } }
   ' "$work/$class.factor"
@@ -75,9 +88,9 @@ for class in $classes; do
     printf 'v=[%s];for(i=1,#v,factor(v[i]));quit\n' "$(paste -sd, "$set_file")" > "$work/$class.gp"
     gp_ns=$(( $(best_ns run_gp "$work/$class.gp") - startup_gp ))
   fi
-  awk -v c="$class" -v o="$ours" -v f="$theirs" -v g="$gp_ns" -v n="$count" -v gp="$have_gp" 'BEGIN {
-    printf "%-11s %12.2f %12.2f", c, o / n / 1000, f / n / 1000
-    if (gp) printf " %12.2f", g / n / 1000
+  awk -v c="$class" -v o="$ours" -v f="$theirs" -v g="$gp_ns" -v n="$set_count" -v gp="$have_gp" 'BEGIN {
+    printf "%-11s %12.3f %12.3f", c, o / n / 1000, f / n / 1000
+    if (gp) printf " %12.3f", g / n / 1000
     printf " %10.3f", o / f
     if (gp) printf " %10.3f", g / f
     printf "\n" }'

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "bench/input_sets.hpp"
@@ -67,6 +68,33 @@ void BM_SplitSemiprimeByRho(benchmark::State& state) {
     overSet(state, inputSet(InputClass::semiprime), [](uint64_t n) { return tul::findFactorRho(n); });
 }
 BENCHMARK(BM_SplitSemiprimeByRho);
+
+// What rho gets inside factorize: products of two primes above the trial
+// division table, below ECM's threshold of 2^40.
+const std::vector<uint64_t>& rhoRangeComposites() {
+    static const std::vector<uint64_t> values = [] {
+        std::mt19937_64 generator(kSeed);
+        auto randomPrime = [&generator](uint64_t low, uint64_t high) {
+            for (;;) {
+                const uint64_t p = std::uniform_int_distribution<uint64_t>(low, high)(generator) | 1;
+                if (tul::isPrime(p)) return p;
+            }
+        };
+        std::vector<uint64_t> composites;
+        while (composites.size() < 1000) {
+            const uint64_t p = randomPrime(8167, uint64_t{1} << 20);
+            const uint64_t q = randomPrime(p, ((uint64_t{1} << 40) - 1) / p);
+            if (q > p) composites.push_back(p * q);
+        }
+        return composites;
+    }();
+    return values;
+}
+
+void BM_SplitCompositeBelow2To40ByRho(benchmark::State& state) {
+    overSet(state, rhoRangeComposites(), [](uint64_t n) { return tul::findFactorRho(n); });
+}
+BENCHMARK(BM_SplitCompositeBelow2To40ByRho);
 
 void BM_Factorize(benchmark::State& state, InputClass inputClass) {
     overSet(state, inputSet(inputClass), [](uint64_t n) {

@@ -2,6 +2,8 @@
 // with the engine's own test; whoever uses a set checks it against `factor`.
 #include "bench/input_sets.hpp"
 
+#include <algorithm>
+
 #include "factor/primality.hpp"
 
 namespace tul::bench {
@@ -30,6 +32,10 @@ bool inputClassNamed(std::string_view name, InputClass& inputClass) {
     else if (name == "semiprime") inputClass = InputClass::semiprime;
     else if (name == "prime") inputClass = InputClass::prime;
     else if (name == "unbalanced") inputClass = InputClass::unbalanced;
+    else if (name == "top") inputClass = InputClass::top;
+    else if (name == "small") inputClass = InputClass::small;
+    else if (name == "balanced") inputClass = InputClass::balanced;
+    else if (name == "full") inputClass = InputClass::full;
     else return false;
     return true;
 }
@@ -58,6 +64,25 @@ std::vector<uint64_t> makeInputSet(InputClass inputClass, int count, uint64_t se
                 values.push_back(p * randomPrime(generator, uint64_t{1} << 41, qHigh));
                 break;
             }
+            case InputClass::top: {
+                // p above 2^31.5 leaves room for a q below 2^32 with p q >= 2^63.
+                const uint64_t p = randomPrime(generator, 3037000500u, (uint64_t{1} << 32) - 1);
+                const uint64_t qLow = ((uint64_t{1} << 63) - 1) / p + 1;
+                values.push_back(p * randomPrime(generator, qLow, (uint64_t{1} << 32) - 1));
+                break;
+            }
+            case InputClass::small:
+                values.push_back(values.size() + 2);
+                break;
+            case InputClass::balanced: {
+                const uint64_t p = randomPrime(generator, uint64_t{1} << 30, (uint64_t{1} << 32) - 1);
+                const uint64_t qHigh = std::min((uint64_t{1} << 32) - 1, (kInputLimit - 1) / p);
+                values.push_back(p * randomPrime(generator, uint64_t{1} << 30, qHigh));
+                break;
+            }
+            case InputClass::full:
+                values.push_back(uniform(generator, 1, UINT64_MAX));
+                break;
         }
     }
     return values;

@@ -1,5 +1,5 @@
 // Developer tool: prints an input set, one value a line.
-// Usage: tul-make-input-set random|semiprime|prime|unbalanced COUNT SEED
+// Usage: tul-make-input-set random|semiprime|prime|unbalanced|top|small|balanced|full COUNT SEED
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -9,7 +9,7 @@
 int main(int argc, char** argv) {
     tul::bench::InputClass inputClass;
     if (argc != 4 || !tul::bench::inputClassNamed(argv[1], inputClass)) {
-        std::fprintf(stderr, "usage: tul-make-input-set random|semiprime|prime|unbalanced COUNT SEED\n");
+        std::fprintf(stderr, "usage: tul-make-input-set random|semiprime|prime|unbalanced|top|small|balanced|full COUNT SEED\n");
         return 2;
     }
     const int count = std::atoi(argv[2]);

@@ -3,11 +3,14 @@
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
 
-# Their sources are not held to this project's warning flags, and SYSTEM keeps
-# their headers from tripping those flags in the tests.
+# Their sources are not held to this project's warning flags, and their
+# headers are marked as system headers so that they do not trip those flags
+# in the tests. The sources define the GTest:: names that find_package gives.
 get_directory_property(tul_project_compile_options COMPILE_OPTIONS)
 set_directory_properties(PROPERTIES COMPILE_OPTIONS "")
-# The sources define the GTest:: targets that find_package would give.
-add_subdirectory(/usr/src/googletest ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+add_subdirectory(/usr/src/googletest ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 set_directory_properties(PROPERTIES COMPILE_OPTIONS "${tul_project_compile_options}")
-
+foreach(library gtest gtest_main gmock gmock_main)
+  get_target_property(headers ${library} INTERFACE_INCLUDE_DIRECTORIES)
+  set_target_properties(${library} PROPERTIES INTERFACE_SYSTEM_INCLUDE_DIRECTORIES "${headers}")
+endforeach()

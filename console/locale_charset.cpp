@@ -32,7 +32,8 @@ TerminalCharset charsetNamed(const char* codeset) {
     if (std::strcmp(codeset, "UTF-8") == 0) return utf8Charset();
     TerminalCharset charset = asciiCharset();
     const iconv_t conversion = iconv_open(codeset, "UTF-8");
-    if (conversion == reinterpret_cast<iconv_t>(-1)) return charset;
+    // (iconv_t)-1 is how iconv_open says it knows no such conversion.
+    if (conversion == reinterpret_cast<iconv_t>(-1)) return charset;  // NOLINT(performance-no-int-to-ptr)
     for (int byte = 128; byte < 256; ++byte) {
         const std::string character = converted(conversion, utf8Of(static_cast<unsigned char>(byte)));
         if (!character.empty()) charset.high[byte - 128] = character;

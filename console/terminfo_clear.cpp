@@ -28,7 +28,10 @@ std::string clearSequence(int terminal) {
     char* const clear = tigetstr("clear");
     sequenceOut.clear();
     // tputs supplies the padding that some terminals' descriptions ask for.
-    if (clear != nullptr && clear != reinterpret_cast<char*>(-1)) tputs(clear, 1, appendToSequence);
+    // (char*)-1 is how tigetstr says the name is no string capability.
+    if (clear != nullptr && clear != reinterpret_cast<char*>(-1)) {  // NOLINT(performance-no-int-to-ptr)
+        tputs(clear, 1, appendToSequence);
+    }
     del_curterm(cur_term);
     return sequenceOut;
 }

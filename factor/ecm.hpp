@@ -6,8 +6,12 @@
 
 namespace tul {
 
-// n must be odd, below 2^63 and composite, not a prime power, with no prime
-// factor below 64. Returns a proper factor of n, or 0 when every curve has failed.
-uint64_t findFactorEcm(uint64_t n);
+// How many curves a search tries before it gives up.
+constexpr int kEcmCurveBudget = 400;
+
+// n must be odd and composite, not a prime power, with no prime factor below
+// 64. Returns a proper factor of n, or 0 when each of the first
+// maxCurves curves (a multiple of four) has failed.
+uint64_t findFactorEcm(uint64_t n, int maxCurves = kEcmCurveBudget);
 
 }  // namespace tul

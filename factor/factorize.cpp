@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "factor/ecm.hpp"
+#include "factor/factorize_small.hpp"
 #include "factor/found_primes.hpp"
 #include "factor/integer_roots.hpp"
 #include "factor/pollard_rho.hpp"
@@ -22,13 +23,11 @@ constexpr int kFirstTrialPrimes = 54;        // the odd primes up to 257
 constexpr uint64_t kFirstTrialBound = 257;
 constexpr uint64_t kTableBound = 8167;       // the first prime past the table
 
-// Below this size rho beats ECM; from the limit on, which no value the program
-// accepts reaches, ECM's arithmetic would overflow and rho does it all.
+// Below this size rho beats ECM.
 constexpr uint64_t kEcmThreshold = uint64_t{1} << 40;
-constexpr uint64_t kEcmLimit = uint64_t{1} << 63;
 
 uint64_t findFactor(uint64_t n) {
-    if (n >= kEcmThreshold && n < kEcmLimit) {
+    if (n >= kEcmThreshold) {
         const uint64_t divisor = findFactorEcm(n);
         if (divisor != 0) return divisor;
     }
@@ -62,6 +61,7 @@ void splitIntoPrimes(uint64_t n, int multiplicity, bool knownComposite, FoundPri
 
 int factorize(uint64_t n, FactorTable& table) {
     TUL_PRECONDITION(n >= 2);
+    if (n < kSmallValueLimit) return factorizeSmall(static_cast<uint32_t>(n), table);
     FoundPrimes found;
     uint64_t rest = divideOutTwos(n, found);
     rest = divideOutTablePrimes(rest, 0, kFirstTrialPrimes, found);

@@ -1,5 +1,6 @@
-// Brent's cycle finding on x -> x^2 + c in Montgomery form, with the gcd taken
-// once per batch of products and a step-by-step replay when a batch overshoots.
+// Brent's cycle finding on x -> x^2 + c in Montgomery form, two walks with
+// different c side by side, with the gcd taken once per batch of products and
+// a step-by-step replay when a batch overshoots.
 #include "factor/pollard_rho.hpp"
 
 #include "factor/montgomery.hpp"
@@ -7,52 +8,126 @@
 namespace tul {
 namespace {
 
-constexpr uint64_t kBatch = 128;
+// A gcd every 64 steps, and cycles of 16 steps at least: the factors left
+// for rho have 13 bits or more, so their cycles are rarely shorter, and the
+// gcds and rounds the shorter cycles would pay for are saved.
+constexpr uint64_t kBatch = 64;
+constexpr uint64_t kFirstCycle = 16;
 
-uint64_t step(const Montgomery& m, uint64_t x, uint64_t c) { return montAdd(m, montMul(m, x, x), c); }
-
-uint64_t absDiff(uint64_t a, uint64_t b) { return a > b ? a - b : b - a; }
-
-// One attempt with a given increment; returns n when the walk closed its cycle
-// on every factor at once and another increment has to be tried.
-uint64_t rhoAttempt(const Montgomery& m, uint64_t c) {
-    const uint64_t n = m.modulus;
-    uint64_t y = montAdd(m, m.one, m.one);  // any fixed start does, reduced below n
-    uint64_t x = y;
-    uint64_t saved = y;
-    uint64_t product = m.one;
-    uint64_t divisor = 1;
-    for (uint64_t cycle = 1; divisor == 1; cycle *= 2) {
-        x = y;
-        for (uint64_t i = 0; i < cycle; ++i) y = step(m, y, c);
-        for (uint64_t done = 0; done < cycle && divisor == 1; done += kBatch) {
-            saved = y;
-            const uint64_t count = cycle - done < kBatch ? cycle - done : kBatch;
-            for (uint64_t i = 0; i < count; ++i) {
-                y = step(m, y, c);
-                product = montMul(m, product, absDiff(x, y));
-            }
-            divisor = gcd64(product, n);
-        }
+// Residues kept exact, in [0, n), for any odd n.
+struct ExactResidues {
+    static uint64_t increment(const Montgomery&, uint64_t c) { return c; }
+    static uint64_t step(const Montgomery& m, uint64_t y, uint64_t increment) {
+        return montAdd(m, montMul(m, y, y), increment);
     }
-    if (divisor != n) return divisor;
-    // The batch went past the point where the factor appeared: replay it.
+    static uint64_t timesDifference(const Montgomery& m, uint64_t product, uint64_t x, uint64_t y) {
+        return montMul(m, product, montSub(m, x, y));
+    }
+    static uint64_t difference(const Montgomery& m, uint64_t x, uint64_t y) { return montSub(m, x, y); }
+};
+
+// Below 2^60 residues may stay in [0, 3n), which spares the reduction its
+// final compare: high - correction lies in (-n, n), so adding n, and the
+// increment c < n, lands in (0, 3n); the product of two such values, or of one
+// in (0, 2n) and a difference x + 3n - y in (0, 6n), is below 12 n^2, and so
+// below n * 2^64, all the reduction needs.
+constexpr uint64_t kLooseLimit = uint64_t{1} << 60;
+struct LooseResidues {
+    static uint64_t reduce(const Montgomery& m, WideProduct product) {
+        return product.high - multiplyHigh(product.low * m.inverse, m.modulus);
+    }
+    static uint64_t increment(const Montgomery& m, uint64_t c) { return m.modulus + c; }
+    static uint64_t step(const Montgomery& m, uint64_t y, uint64_t increment) {
+        return reduce(m, multiplyWide(y, y)) + increment;
+    }
+    static uint64_t timesDifference(const Montgomery& m, uint64_t product, uint64_t x, uint64_t y) {
+        return reduce(m, multiplyWide(product, difference(m, x, y))) + m.modulus;
+    }
+    static uint64_t difference(const Montgomery& m, uint64_t x, uint64_t y) { return x + 3 * m.modulus - y; }
+};
+
+// One walk: its increment, where it is, where its cycle started, where the
+// current batch started, and the product of the differences so far.
+struct Walk {
+    uint64_t increment;
+    uint64_t y;
+    uint64_t x;
+    uint64_t saved;
+    uint64_t product;
+};
+
+// The factor that the walk's last batch holds, found by going through the
+// batch again one step at a time; n when the walk closed its cycle on every
+// prime of n at once.
+template <typename Residues>
+uint64_t replayBatch(const Montgomery& m, const Walk& walk) {
+    uint64_t y = walk.saved;
+    uint64_t divisor;
     do {
-        saved = step(m, saved, c);
-        divisor = gcd64(absDiff(x, saved), n);
+        y = Residues::step(m, y, walk.increment);
+        divisor = gcd64(Residues::difference(m, walk.x, y), m.modulus);
     } while (divisor == 1);
     return divisor;
+}
+
+// A proper factor from walks whose products, taken together, share a prime
+// with n; n when both walks closed their cycles on every prime at once.
+template <typename Residues>
+uint64_t factorFromWalks(const Montgomery& m, const Walk (&walks)[2]) {
+    for (const Walk& walk : walks) {
+        const uint64_t divisor = gcd64(walk.product, m.modulus);
+        if (divisor != 1 && divisor != m.modulus) return divisor;
+    }
+    for (const Walk& walk : walks) {
+        if (gcd64(walk.product, m.modulus) != m.modulus) continue;
+        const uint64_t divisor = replayBatch<Residues>(m, walk);
+        if (divisor != m.modulus) return divisor;
+    }
+    return m.modulus;
+}
+
+// Two walks in lockstep: each step's multiplications do not depend on the
+// other walk's, so they overlap, and whichever walk meets its cycle first wins.
+template <typename Residues>
+uint64_t rhoAttempt(const Montgomery& m, uint64_t c) {
+    const uint64_t start = montAdd(m, m.one, m.one);  // any fixed start does
+    Walk walks[2] = {{Residues::increment(m, c), start, start, start, m.one},
+                     {Residues::increment(m, c + 1), start, start, start, m.one}};
+    for (uint64_t cycle = kFirstCycle;; cycle *= 2) {
+        for (Walk& walk : walks) walk.x = walk.y;
+        for (uint64_t i = 0; i < cycle; ++i) {
+            for (Walk& walk : walks) walk.y = Residues::step(m, walk.y, walk.increment);
+        }
+        for (uint64_t done = 0; done < cycle; done += kBatch) {
+            for (Walk& walk : walks) walk.saved = walk.y;
+            const uint64_t count = cycle - done < kBatch ? cycle - done : kBatch;
+            for (uint64_t i = 0; i < count; ++i) {
+                for (Walk& walk : walks) {
+                    walk.y = Residues::step(m, walk.y, walk.increment);
+                    walk.product = Residues::timesDifference(m, walk.product, walk.x, walk.y);
+                }
+            }
+            if (gcd64(montMul(m, walks[0].product, walks[1].product), m.modulus) != 1) {
+                return factorFromWalks<Residues>(m, walks);
+            }
+        }
+    }
+}
+
+template <typename Residues>
+uint64_t searchWithWalks(uint64_t n) {
+    const Montgomery m = makeMontgomery(n);
+    for (uint64_t c = 1;; c += 2) {
+        // Any constant serves: c stands for the increment c / 2^64 mod n.
+        const uint64_t divisor = rhoAttempt<Residues>(m, c);
+        if (divisor != n) return divisor;
+    }
 }
 
 }  // namespace
 
 uint64_t findFactorRho(uint64_t n) {
-    const Montgomery m = makeMontgomery(n);
-    for (uint64_t c = 1;; ++c) {
-        // Any constant serves: c stands for the increment c / 2^64 mod n.
-        const uint64_t divisor = rhoAttempt(m, c);
-        if (divisor != n) return divisor;
-    }
+    return n < kLooseLimit ? searchWithWalks<LooseResidues>(n) : searchWithWalks<ExactResidues>(n);
 }
 
 }  // namespace tul

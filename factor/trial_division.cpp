@@ -1,4 +1,4 @@
-// The prime table is built at compile time: a sieve, then for each prime p its
+// The prime table is built at compile time: from the sieve, for each prime p its
 // inverse mod 2^64 and the largest quotient (2^64 - 1) / p. p divides n exactly
 // when n * inverse, the quotient if the division is exact, is at most that.
 #include "factor/trial_division.hpp"
@@ -6,6 +6,7 @@
 #include <array>
 
 #include "factor/montgomery.hpp"
+#include "factor/prime_sieve.hpp"
 
 namespace tul {
 namespace {
@@ -21,13 +22,11 @@ struct PrimeTable {
 };
 
 constexpr PrimeTable makePrimeTable() {
-    constexpr int kLimit = static_cast<int>(kLargestTablePrime) + 1;
-    std::array<bool, kLimit> composite{};
+    constexpr auto sieve = sievePrimes<static_cast<int>(kLargestTablePrime) + 1>();
     PrimeTable table{};
     int count = 0;
-    for (int p = 3; p < kLimit; p += 2) {
-        if (composite[p]) continue;
-        for (int multiple = p * p; multiple < kLimit; multiple += 2 * p) composite[multiple] = true;
+    for (int p = 3; p <= static_cast<int>(kLargestTablePrime); p += 2) {
+        if (!sieve[p]) continue;
         table.prime[count] = static_cast<uint32_t>(p);
         uint64_t inverse = static_cast<uint64_t>(p);
         for (int i = 0; i < 6; ++i) inverse *= 2 - static_cast<uint64_t>(p) * inverse;

@@ -72,7 +72,7 @@ run_target() {
   log=$build/matrix.log
   : > "$log"
   step "configure" cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-    -DTUL_BUILD_BENCH=OFF || return 1
+    -DTUL_WERROR=ON -DTUL_BUILD_TESTS=ON -DTUL_BUILD_BENCH=OFF || return 1
   step "build" cmake --build "$build" -j "$jobs" \
     --target tul tul-batch tul-make-input-set tul_unit_tests tul_engine_tests || return 1
   step "unit tests under $qemu" "$qemu" "$build/tests/unit/tul_unit_tests" "$unit_filter" || return 1

@@ -8,42 +8,22 @@
 
 #include "factor/factorize.hpp"
 #include "factor/primality.hpp"
+#include "tests/support/factorisations.hpp"
 #include "tests/support/reference_prime.hpp"
 
 namespace {
 
-using Factorisation = std::vector<std::pair<uint64_t, uint64_t>>;  // (prime, exponent)
-
-Factorisation engineFactors(uint64_t n) {
-    tul::FactorTable table;
-    table.exponent.fill(1);
-    const int count = tul::factorize(n, table);
-    Factorisation result;
-    for (int slot = 1; slot <= count; ++slot) result.emplace_back(table.prime[slot], table.exponent[slot]);
-    return result;
-}
+using tul::test::engineFactors;
+using tul::test::Factorisation;
+using tul::test::trialDivisionFactors;
 
 bool isSinglePrime(const Factorisation& factors, uint64_t n) {
     return factors.size() == 1 && factors[0].first == n && factors[0].second == 1;
 }
 
-Factorisation bruteForceFactors(uint64_t n) {
-    Factorisation result;
-    for (uint64_t d = 2; d * d <= n; ++d) {
-        if (n % d != 0) continue;
-        result.emplace_back(d, 0);
-        while (n % d == 0) {
-            n /= d;
-            ++result.back().second;
-        }
-    }
-    if (n > 1) result.emplace_back(n, 1);
-    return result;
-}
-
 TEST(EngineTest, MatchesBruteForceOnEverySmallNumber) {
     for (uint64_t n = 2; n < (1u << 17); ++n) {
-        const Factorisation expected = bruteForceFactors(n);
+        const Factorisation expected = trialDivisionFactors(n);
         ASSERT_EQ(engineFactors(n), expected) << n;
         ASSERT_EQ(tul::isPrime(n), isSinglePrime(expected, n)) << n;
         ASSERT_EQ(tul::test::referenceIsPrime(n), isSinglePrime(expected, n)) << n;

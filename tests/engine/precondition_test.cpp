@@ -25,8 +25,6 @@ struct BrokenCall {
 const BrokenCall kBrokenCalls[] = {
     {"factorize(0)", [] { factorizeValue(0); }},
     {"factorize(1)", [] { factorizeValue(1); }},
-    // 2^63 + 1 = 3^3 19 43 5419 77158673929: past the range of the unreduced sums.
-    {"ECM on a value of 64 bits", [] { tul::findFactorEcm(9223372036854775809u); }},
     {"ECM on an even value", [] { tul::findFactorEcm(1000000016000000063u * 2); }},
     {"montMul with a product past modulus * 2^64", [] { montMulOfLargest(1000003); }},
 };

@@ -10,8 +10,6 @@
 #include <cstring>
 #include <stdexcept>
 
-extern char** environ;
-
 namespace tul::test {
 
 void require(bool ok, const char* what) {
@@ -41,6 +39,7 @@ void execProgram(const std::string& path, const std::vector<std::string>& enviro
     // has to cope with a vanished reader on its own.
     signal(SIGPIPE, SIG_DFL);
     std::vector<char*> variables;
+    variables.reserve(environment.size() + 1);
     for (const std::string& variable : environment) variables.push_back(const_cast<char*>(variable.c_str()));
     variables.push_back(nullptr);
     char* const arguments[] = {const_cast<char*>(path.c_str()), nullptr};

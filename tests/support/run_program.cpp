@@ -90,8 +90,13 @@ ProgramRun runProgram(const std::string& path, const ProgramSetup& setup) {
     }
     require(pipe2(errorsFromChild, O_CLOEXEC) == 0, "pipe");
     if (setup.output == OutputEnd::ReaderGone) closeIfOpen(fromChild[0]);
-    // Bigger pipes mean fewer wake-ups when gigabytes go through.
-    if (toChild[1] >= 0) fcntl(toChild[1], F_SETPIPE_SZ, 1 << 20);
+    // Bigger pipes mean fewer wake-ups when gigabytes go through. The feeding
+    // end does not block: one large write would otherwise wait for a child
+    // that waits in turn for its output to be read.
+    if (toChild[1] >= 0) {
+        fcntl(toChild[1], F_SETPIPE_SZ, 1 << 20);
+        require(fcntl(toChild[1], F_SETFL, fcntl(toChild[1], F_GETFL) | O_NONBLOCK) == 0, "fcntl");
+    }
 
     ChildStreams streams{toChild[0], fromChild[1], errorsFromChild[1]};
     if (setup.input == InputEnd::File) streams.input = setup.inputFile;

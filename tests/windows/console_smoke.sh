@@ -14,7 +14,10 @@ export LC_ALL=C.UTF-8
 
 windows_program=$(realpath "$1")
 work=$(mktemp -d)
-tmux_server=(tmux -L "tul-console-smoke-$$" -f /dev/null)
+# The server outlives each case's session, so the next new-session cannot meet
+# a server that is still on its way out.
+printf 'set -g exit-empty off\n' > "$work/tmux.conf"
+tmux_server=(tmux -L "tul-console-smoke-$$" -f "$work/tmux.conf")
 trap '"${tmux_server[@]}" kill-server 2> /dev/null; rm -rf "$work"' EXIT
 
 screen() { "${tmux_server[@]}" capture-pane -p -t smoke; }

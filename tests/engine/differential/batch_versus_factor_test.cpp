@@ -56,6 +56,13 @@ TEST(BatchVersusFactorTest, Unbalanced) {
     expectSameAsFactor(tul::bench::makeInputSet(InputClass::unbalanced, kPerClass, kSeed));
 }
 
+TEST(BatchVersusFactorTest, Top) { expectSameAsFactor(tul::bench::makeInputSet(InputClass::top, kPerClass, kSeed)); }
+// The whole small set that bench/compare.sh times: every path below 2^20.
+TEST(BatchVersusFactorTest, Small) { expectSameAsFactor(tul::bench::makeInputSet(InputClass::small, 1000000, kSeed)); }
+TEST(BatchVersusFactorTest, Balanced) {
+    expectSameAsFactor(tul::bench::makeInputSet(InputClass::balanced, kPerClass, kSeed));
+}
+
 TEST(BatchVersusFactorTest, WholeSixtyFourBitRange) {
     std::mt19937_64 generator(kSeed);
     std::vector<uint64_t> values;
@@ -69,6 +76,17 @@ TEST(BatchVersusFactorTest, ZeroOneAndSmallValues) {
     std::vector<uint64_t> values;
     for (uint64_t n = 0; n < 3000; ++n) values.push_back(n);
     expectSameAsFactor(values);
+}
+
+// tul-batch's own contract: a line that is not a number is reported and the
+// rest still factored, with status 1; a line longer than a read block (here
+// by its blanks) and a last line without its newline are read whole.
+TEST(BatchVersusFactorTest, GoesOnPastALineThatIsNotANumber) {
+    const std::string blanks(100000, ' ');
+    const tul::test::ProgramRun ours =
+        tul::test::runWithPipes(TUL_BATCH_PATH, "6\nabc\n" + blanks + "35" + blanks + "\n0012\n7");
+    EXPECT_EQ(ours.output, "6: 2 3\n35: 5 7\n12: 2 2 3\n7: 7\n");
+    EXPECT_EQ(ours.exitStatus, 1);
 }
 
 }  // namespace

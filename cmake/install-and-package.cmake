@@ -1,0 +1,58 @@
+# What `cmake --install` puts in place, and the packages CPack makes of it: a
+# Debian package on Linux, a zip for Windows.
+include(GNUInstallDirs)
+
+set(CPACK_PACKAGE_NAME tul)
+set(CPACK_PACKAGE_VENDOR "the TUL authors")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "factor one number into primes on a text console")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+
+if(WIN32)
+  install(TARGETS tul RUNTIME DESTINATION .)
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(CPACK_PACKAGE_FILE_NAME tul-${PROJECT_VERSION}-win64)
+  else()
+    set(CPACK_PACKAGE_FILE_NAME tul-${PROJECT_VERSION}-win32)
+  endif()
+  set(CPACK_GENERATOR ZIP)
+else()
+  install(TARGETS tul RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  configure_file(${PROJECT_SOURCE_DIR}/docs/tul.1.in ${PROJECT_BINARY_DIR}/tul.1 @ONLY)
+  install(FILES ${PROJECT_BINARY_DIR}/tul.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+  # The Debian copyright file, in the machine-readable format, from LICENSE:
+  # its copyright line and the permission text that follows it.
+  file(READ ${PROJECT_SOURCE_DIR}/LICENSE license_text)
+  string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" copyright_line "${license_text}")
+  set(copyright_holders ${CMAKE_MATCH_1})
+  string(FIND "${license_text}" "Permission is hereby granted" permission_start)
+  string(SUBSTRING "${license_text}" ${permission_start} -1 permission_text)
+  string(STRIP "${permission_text}" permission_text)
+  string(REGEX REPLACE "\n\n" "\n.\n" permission_text "${permission_text}")
+  string(REGEX REPLACE "\n" "\n " permission_text "${permission_text}")
+  file(WRITE ${PROJECT_BINARY_DIR}/debian/copyright
+    "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+    "Upstream-Name: tul\n"
+    "\n"
+    "Files: *\n"
+    "Copyright: ${copyright_holders}\n"
+    "License: Expat\n"
+    " ${permission_text}\n")
+  install(FILES ${PROJECT_BINARY_DIR}/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "TUL authors <tul@example.org>")
+  set(CPACK_DEBIAN_PACKAGE_SECTION math)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_PACKAGE_DESCRIPTION "TUL asks for one positive whole number below 9,000,000,000,000,000,000 and
+prints its prime factors with their exponents and the product multiplied
+back up as a check. It runs on a text console, with Italian messages.")
+  # The manual page compressed and a changelog, as Debian wants them.
+  set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/debian-package-files.cmake)
+endif()
+
+include(CPack)

@@ -1,0 +1,84 @@
+// ECM and rho each on their own: either one could fail silently inside
+// factorize, since the other takes over, so each must find factors alone.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "factor/ecm.hpp"
+#include "factor/pollard_rho.hpp"
+
+namespace {
+
+struct Semiprime {
+    uint64_t n;
+    uint64_t smallerPrime;
+};
+
+bool isProperFactor(uint64_t d, uint64_t n) { return d > 1 && d < n && n % d == 0; }
+
+// A few for each of ECM's plans: factors of 20, 24, 28, 30 and 32 bits, values
+// just below 2^63 where the sums are left unreduced, and above it where not.
+const Semiprime kEcmSemiprimes[] = {
+    {1164204175331u, 1006861u},
+    {1244327088527u, 611951u},
+    {1189085530037u, 643649u},
+    {134438537086897u, 11375783u},
+    {138101277577927u, 8675699u},
+    {114374775091519u, 9613199u},
+    {23622459201736069u, 147435259u},
+    {70398321039423943u, 262280363u},
+    {29955479098485427u, 148424323u},
+    {1114965616702684909u, 868028123u},
+    {1142879791697198941u, 597463381u},
+    {1096945192010264693u, 733413137u},
+    {7057354459012180783u, 2050834427u},
+    {7827699444981422131u, 2013775009u},
+    {9223372006630243261u, 3037000453u},
+    {4956006125242301897u, 1567852271u},
+    {10422036266572080233u, 3207702233u},
+    {9491836160274472373u, 2658648197u},
+    {12703041080794487219u, 3028279823u},
+    {18446732296910569801u, 4294965193u},
+    // Unbalanced: a 20-bit and a 24-bit prime times a large one.
+    {2714124863068311097u, 758003u},
+    {2469521885896506439u, 13433333u},
+};
+
+TEST(FactorSearchTest, EcmAloneSplitsSemiprimesOfEveryPlanSize) {
+    for (const Semiprime& value : kEcmSemiprimes) {
+        ASSERT_EQ(value.n % value.smallerPrime, 0u) << value.n;
+        const uint64_t d = tul::findFactorEcm(value.n);
+        EXPECT_TRUE(d == value.smallerPrime || d == value.n / value.smallerPrime) << value.n << " gave " << d;
+    }
+}
+
+// In these the first batch of four curves meets a Z that shares a prime with
+// n during stage 2, where the inversion fails: the factor must come from the
+// product of the Z values, since the points of stage 1 do not hold it.
+TEST(FactorSearchTest, EcmKeepsTheFactorThatAFailedInversionShows) {
+    const uint64_t values[] = {4203247397548695523u, 3337967702288457419u, 2346887756289612659u,
+                               3950445394247720987u};
+    for (const uint64_t n : values) EXPECT_TRUE(isProperFactor(tul::findFactorEcm(n, 4), n)) << n;
+}
+
+// Rho on its own range below 2^40, and on the largest values, where it is
+// slowest but must still succeed: from 2^63 to about 1.2e19 twice the
+// Montgomery form of 1 is not below n.
+TEST(FactorSearchTest, RhoAloneSplitsSemiprimes) {
+    const Semiprime semiprimes[] = {
+        {18347447u, 2417u},
+        {6232243439u, 51133u},
+        {271276934837u, 278269u},
+        {245732944367u, 9239u},
+        {1099503239183u, 1048571u},
+        {10422036266572080233u, 3207702233u},
+        {18446732296910569801u, 4294965193u},
+    };
+    for (const Semiprime& value : semiprimes) {
+        ASSERT_EQ(value.n % value.smallerPrime, 0u) << value.n;
+        const uint64_t d = tul::findFactorRho(value.n);
+        EXPECT_TRUE(d == value.smallerPrime || d == value.n / value.smallerPrime) << value.n << " gave " << d;
+    }
+}
+
+}  // namespace

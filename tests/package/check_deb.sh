@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The Debian package of a build tree: its name and fields, its file list,
+# lintian without errors, and the packaged tul, unpacked into a temporary
+# folder, running a report through a pipe. Nothing is installed.
+# Usage: check_deb.sh BUILD_DIR
+set -uo pipefail
+build=${1:?usage: check_deb.sh BUILD_DIR}
+. "$(dirname "$0")/package_checks.sh"
+
+version=$(package_version "$build")
+package=$build/tul_${version}_$(dpkg --print-architecture).deb
+if [ ! -f "$package" ]; then
+  echo "FAIL no package $package"
+  exit 1
+fi
+pass "package $(basename "$package")"
+
+field() { dpkg-deb -f "$package" "$1"; }
+[ "$(field Package)" = tul ] && pass "Package: tul" || fail "Package: $(field Package)"
+[ "$(field Version)" = "$version" ] && pass "Version: $version" || fail "Version: $(field Version)"
+[ "$(field Section)" = math ] && pass "Section: math" || fail "Section: $(field Section)"
+case $(field Maintainer) in
+  *@example.org\>) pass "Maintainer: $(field Maintainer)" ;;
+  *) fail "Maintainer: $(field Maintainer)" ;;
+esac
+# dpkg-shlibdeps found the C and C++ runtime libraries.
+case $(field Depends) in
+  *libc6*libstdc++6* | *libstdc++6*libc6*) pass "Depends: $(field Depends)" ;;
+  *) fail "Depends: $(field Depends)" ;;
+esac
+
+expected_files='./usr/bin/tul
+./usr/share/doc/tul/changelog.gz
+./usr/share/doc/tul/copyright
+./usr/share/man/man1/tul.1.gz'
+listing=$(dpkg-deb -c "$package")
+files=$(awk '$1 !~ /^d/ { print $6 }' <<< "$listing" | sort)
+if [ "$files" = "$expected_files" ]; then
+  pass "file list"
+else
+  fail "file list:"$'\n'"$files"
+fi
+if grep -q '^-rwxr-xr-x root/root .* \./usr/bin/tul$' <<< "$listing"; then
+  pass "usr/bin/tul is root's and executable"
+else
+  fail "usr/bin/tul is not -rwxr-xr-x root/root"
+fi
+
+if lintian_output=$(lintian --fail-on error --no-tag-display-limit "$package" 2>&1); then
+  pass "lintian: no errors"
+else
+  fail "lintian:"$'\n'"$lintian_output"
+fi
+
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+dpkg-deb -x "$package" "$unpacked"
+check_run "packaged tul reports 360" 0 "$unpacked/usr/bin/tul"
+if zcat "$unpacked/usr/share/man/man1/tul.1.gz" | grep -q '^\.SH EXIT STATUS'; then
+  pass "manual page"
+else
+  fail "the manual page has no EXIT STATUS section"
+fi
+finish
