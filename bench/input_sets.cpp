@@ -28,15 +28,24 @@ uint64_t randomPrime(std::mt19937_64& generator, uint64_t low, uint64_t high) {
 }  // namespace
 
 bool inputClassNamed(std::string_view name, InputClass& inputClass) {
-    if (name == "random") inputClass = InputClass::random;
-    else if (name == "semiprime") inputClass = InputClass::semiprime;
-    else if (name == "prime") inputClass = InputClass::prime;
-    else if (name == "unbalanced") inputClass = InputClass::unbalanced;
-    else if (name == "top") inputClass = InputClass::top;
-    else if (name == "small") inputClass = InputClass::small;
-    else if (name == "balanced") inputClass = InputClass::balanced;
-    else if (name == "full") inputClass = InputClass::full;
-    else return false;
+    if (name == "random")
+        inputClass = InputClass::random;
+    else if (name == "semiprime")
+        inputClass = InputClass::semiprime;
+    else if (name == "prime")
+        inputClass = InputClass::prime;
+    else if (name == "unbalanced")
+        inputClass = InputClass::unbalanced;
+    else if (name == "top")
+        inputClass = InputClass::top;
+    else if (name == "small")
+        inputClass = InputClass::small;
+    else if (name == "balanced")
+        inputClass = InputClass::balanced;
+    else if (name == "full")
+        inputClass = InputClass::full;
+    else
+        return false;
     return true;
 }
 
@@ -46,9 +55,7 @@ std::vector<uint64_t> makeInputSet(InputClass inputClass, int count, uint64_t se
     uint64_t below = kInputLimit;
     while (static_cast<int>(values.size()) < count) {
         switch (inputClass) {
-            case InputClass::random:
-                values.push_back(uniform(generator, 1, kInputLimit - 1));
-                break;
+            case InputClass::random: values.push_back(uniform(generator, 1, kInputLimit - 1)); break;
             case InputClass::semiprime: {
                 const uint64_t p = randomPrime(generator, 2000000000u, 3000000000u);
                 values.push_back(p * primeAtOrBelow((kInputLimit - 1) / p));
@@ -71,18 +78,14 @@ std::vector<uint64_t> makeInputSet(InputClass inputClass, int count, uint64_t se
                 values.push_back(p * randomPrime(generator, qLow, (uint64_t{1} << 32) - 1));
                 break;
             }
-            case InputClass::small:
-                values.push_back(values.size() + 2);
-                break;
+            case InputClass::small: values.push_back(values.size() + 2); break;
             case InputClass::balanced: {
                 const uint64_t p = randomPrime(generator, uint64_t{1} << 30, (uint64_t{1} << 32) - 1);
                 const uint64_t qHigh = std::min((uint64_t{1} << 32) - 1, (kInputLimit - 1) / p);
                 values.push_back(p * randomPrime(generator, uint64_t{1} << 30, qHigh));
                 break;
             }
-            case InputClass::full:
-                values.push_back(uniform(generator, 1, UINT64_MAX));
-                break;
+            case InputClass::full: values.push_back(uniform(generator, 1, UINT64_MAX)); break;
         }
     }
     return values;

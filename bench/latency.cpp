@@ -61,7 +61,8 @@ void timeClass(const char* name, const std::vector<uint64_t>& values) {
     sortByTime(timed);
     const size_t tail = std::min(timed.size(), std::max<size_t>(20, timed.size() / 500));
     for (size_t i = timed.size() - tail; i < timed.size(); ++i) {
-        for (int r = 0; r < kRetimes; ++r) timed[i].nanoseconds = std::min(timed[i].nanoseconds, timeCall(timed[i].value));
+        for (int r = 0; r < kRetimes; ++r)
+            timed[i].nanoseconds = std::min(timed[i].nanoseconds, timeCall(timed[i].value));
     }
     sortByTime(timed);
     const size_t count = timed.size();
@@ -69,7 +70,8 @@ void timeClass(const char* name, const std::vector<uint64_t>& values) {
     const Timed& rare = timed[std::min(count - 1, count * 999 / 1000)];
     const Timed& slowest = timed.back();
     std::printf("%-11s %8zu %10.3f %10.3f %10.3f  %llu\n", name, count, microseconds(median.nanoseconds),
-                microseconds(rare.nanoseconds), microseconds(slowest.nanoseconds), static_cast<unsigned long long>(slowest.value));
+                microseconds(rare.nanoseconds), microseconds(slowest.nanoseconds),
+                static_cast<unsigned long long>(slowest.value));
 }
 
 }  // namespace
@@ -88,7 +90,8 @@ int main(int argc, char** argv) {
     tul::factorize(6, table);
     std::printf("first call (builds the small-value table): %.3f us; clock overhead: %lld ns\n",
                 microseconds(sinceNanoseconds(start)), static_cast<long long>(clockOverhead()));
-    std::printf("%-11s %8s %10s %10s %10s  %s\n", "class", "values", "median us", "99.9% us", "max us", "slowest value");
+    std::printf("%-11s %8s %10s %10s %10s  %s\n", "class", "values", "median us", "99.9% us", "max us",
+                "slowest value");
     const char* const names[] = {"random", "semiprime", "prime", "unbalanced", "top", "small", "balanced", "full"};
     for (const char* name : names) {
         tul::bench::InputClass inputClass;

@@ -9,7 +9,8 @@
 int main(int argc, char** argv) {
     tul::bench::InputClass inputClass;
     if (argc != 4 || !tul::bench::inputClassNamed(argv[1], inputClass)) {
-        std::fprintf(stderr, "usage: tul-make-input-set random|semiprime|prime|unbalanced|top|small|balanced|full COUNT SEED\n");
+        std::fprintf(
+            stderr, "usage: tul-make-input-set random|semiprime|prime|unbalanced|top|small|balanced|full COUNT SEED\n");
         return 2;
     }
     const int count = std::atoi(argv[2]);

@@ -36,7 +36,7 @@ const std::vector<uint32_t> kSievingPrimes = primesBelow(1 << 16);
 
 // The odd n of one segment that the test must answer for, each with whether it is prime.
 struct Segment {
-    std::vector<uint8_t> composite;     // by odd index: (n - start) / 2
+    std::vector<uint8_t> composite;    // by odd index: (n - start) / 2
     std::vector<uint8_t> smallFactor;  // a prime factor below the trial bound
 };
 
@@ -49,7 +49,8 @@ void sieveSegment(uint64_t start, Segment& segment) {
         uint64_t first = (start + p - 1) / p * p;
         if (first % 2 == 0) first += p;
         if (p < tul::kSmallPrimalityTrialBound) {
-            for (uint64_t k = first; k < start + kSegment; k += 2 * uint64_t{p}) segment.smallFactor[(k - start) / 2] = 1;
+            for (uint64_t k = first; k < start + kSegment; k += 2 * uint64_t{p})
+                segment.smallFactor[(k - start) / 2] = 1;
         }
         if (first < uint64_t{p} * p) first = uint64_t{p} * p;
         for (uint64_t k = first; k < start + kSegment; k += 2 * uint64_t{p}) segment.composite[(k - start) / 2] = 1;

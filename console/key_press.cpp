@@ -15,10 +15,8 @@ bool isModifierKey(WORD virtualKey) {
         case VK_RCONTROL:
         case VK_MENU:
         case VK_LMENU:
-        case VK_RMENU:
-            return true;
-        default:
-            return false;
+        case VK_RMENU: return true;
+        default: return false;
     }
 }
 

@@ -13,7 +13,7 @@ constexpr std::string_view kWebAddress = "https://tul.example.org";
 constexpr std::string_view kYearsAndPlace = "2026     Italia";
 
 constexpr int kGlyphRows = 5;
-constexpr char kFullBlock = '\xdb';  // in the console's code page
+constexpr char kFullBlock = '\xdb';                                  // in the console's code page
 constexpr std::string_view kLogoIndent = "                       ";  // 23 blanks
 constexpr std::string_view kGlyphGap = "     ";
 constexpr std::string_view kGlyphs[][kGlyphRows] = {

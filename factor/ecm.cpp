@@ -35,7 +35,7 @@ constexpr int kMaxBatchInversion = kMaxBabySteps + kMaxGiantSteps;
 // Everything that one choice of bounds fixes, worked out at compile time.
 struct EcmPlan {
     int largePrimeCount;  // how many primes from 17 on are <= B1, by Lucas chains
-    int doublings;  // the power of 2 <= B1, applied by doubling alone
+    int doublings;        // the power of 2 <= B1, applied by doubling alone
     // The powers of 3, 5, 7, 11 and 13 <= B1, one entry per factor, applied by
     // short Lucas chains.
     std::array<int, kMaxSmallFactors> smallFactor;
@@ -86,11 +86,8 @@ constexpr EcmPlan makePlan(int b1, int b2, int giantStep) {
 // The short plans take giant steps of 60: with so few of them, the 31 odd
 // multiples of Q that steps of 120 need would cost more than the steps save.
 constexpr EcmPlan kPlans[] = {
-    makePlan(35, 35 * 25, 60),
-    makePlan(47, 47 * 25, 60),
-    makePlan(70, 70 * 50, 120),
-    makePlan(85, 85 * 50, 120),
-    makePlan(150, 150 * 35, 120),
+    makePlan(35, 35 * 25, 60),  makePlan(47, 47 * 25, 60),    makePlan(70, 70 * 50, 120),
+    makePlan(85, 85 * 50, 120), makePlan(150, 150 * 35, 120),
 };
 constexpr bool giantStepsAreMultiplesOf12() {
     for (const EcmPlan& plan : kPlans) {
@@ -135,32 +132,54 @@ constexpr bool chainComputes(const LucasChain& chain, int p) {
         if (c != a - b && c != b - a) return false;
         const int oldA = a, oldB = b, oldC = a - b;
         switch (chain.step[i]) {
-            case kSwap: a = oldB; b = oldA; break;
+            case kSwap:
+                a = oldB;
+                b = oldA;
+                break;
             case kThirds:
                 if (!sumIsValid(oldA, oldB, oldC) || !sumIsValid(oldA + oldB, oldA, oldB) ||
-                    !sumIsValid(oldA + oldB, oldB, oldA)) return false;
-                a = 2 * oldA + oldB; b = oldA + 2 * oldB; break;
+                    !sumIsValid(oldA + oldB, oldB, oldA))
+                    return false;
+                a = 2 * oldA + oldB;
+                b = oldA + 2 * oldB;
+                break;
             case kHalfDifference:
                 if (!sumIsValid(oldA, oldB, oldC)) return false;
-                a = 2 * oldA; b = oldA + oldB; break;
+                a = 2 * oldA;
+                b = oldA + oldB;
+                break;
             case kDifference:
                 if (!sumIsValid(oldA, oldB, oldC)) return false;
-                b = oldA + oldB; c = oldB; break;
+                b = oldA + oldB;
+                c = oldB;
+                break;
             case kHalf:
                 if (!sumIsValid(oldA, oldC, oldB)) return false;
-                a = 2 * oldA; c = oldA + oldC; break;
+                a = 2 * oldA;
+                c = oldA + oldC;
+                break;
             case kThirdMinusE:
                 if (!sumIsValid(oldA, oldB, oldC) || !sumIsValid(2 * oldA, oldA + oldB, oldC)) return false;
-                a = 3 * oldA; b = 3 * oldA + oldB; c = oldB; break;
+                a = 3 * oldA;
+                b = 3 * oldA + oldB;
+                c = oldB;
+                break;
             case kThirdMinusTwoE:
                 if (!sumIsValid(oldA, oldB, oldC) || !sumIsValid(oldA + oldB, oldA, oldB)) return false;
-                a = 3 * oldA; b = 2 * oldA + oldB; break;
+                a = 3 * oldA;
+                b = 2 * oldA + oldB;
+                break;
             case kThirdOfDifference:
                 if (!sumIsValid(oldA, oldB, oldC) || !sumIsValid(oldA, oldC, oldB)) return false;
-                a = 3 * oldA; b = oldA + oldB; c = 2 * oldA - oldB; break;
+                a = 3 * oldA;
+                b = oldA + oldB;
+                c = 2 * oldA - oldB;
+                break;
             case kHalveE:
                 if (!sumIsValid(oldC, -oldB, oldA)) return false;
-                b = 2 * oldB; c = oldC - oldB; break;
+                b = 2 * oldB;
+                c = oldC - oldB;
+                break;
         }
     }
     return sumIsValid(a, b, c) && a + b == p;
@@ -294,9 +313,7 @@ Points timesByChain(const Montgomery& m, const Points& p, const Lanes& a24, cons
     Points c = p;
     for (int i = 0; i < chain.length; ++i) {
         switch (chain.step[i]) {
-            case kSwap:
-                std::swap(a, b);
-                break;
+            case kSwap: std::swap(a, b); break;
             case kThirds: {
                 const Points sum = added<Range>(m, a, b, c);
                 const Points next = added<Range>(m, sum, a, b);
@@ -356,7 +373,8 @@ Points multiplyByScalar(const Montgomery& m, const EcmPlan& plan, const Lanes& b
     Lanes one;
     one.fill(m.one);
     Points point{baseX, one};
-    for (int i = 0; i < plan.largePrimeCount; ++i) point = timesByChain<Range>(m, point, a24, kLargePrimeChains.chain[i]);
+    for (int i = 0; i < plan.largePrimeCount; ++i)
+        point = timesByChain<Range>(m, point, a24, kLargePrimeChains.chain[i]);
     for (int i = 0; i < plan.smallFactorCount; ++i) point = timesSmallPrime<Range>(m, point, a24, plan.smallFactor[i]);
     for (int i = 0; i < plan.doublings; ++i) point = doubled<Range>(m, point, a24);
     return point;
@@ -413,8 +431,7 @@ uint64_t factorFromLanes(const Montgomery& m, const Lanes& lanes) {
 // taken at Z = 1. If some Z shares a factor with n, the inversion fails and
 // each lane's product of those Z is returned instead, which holds the factor.
 template <typename Range>
-Lanes stageTwoProduct(const Montgomery& m, const EcmPlan& plan, const Points& q, const Lanes& a24,
-                      uint64_t rCubed) {
+Lanes stageTwoProduct(const Montgomery& m, const EcmPlan& plan, const Points& q, const Lanes& a24, uint64_t rCubed) {
     // odd[j / 2] = j Q for the j up to D/2 + 1 that are prime to 6: the baby
     // steps are among them, since D is a multiple of 6. They come in two walks
     // of steps 6Q, j Q = (j - 6) Q + 6 Q with difference (j - 12) Q, which
@@ -477,9 +494,9 @@ Lanes stageTwoProduct(const Montgomery& m, const EcmPlan& plan, const Points& q,
 }
 
 struct Curves {
-    Lanes baseX;     // Montgomery form, Z = 1
-    Lanes a24;       // Montgomery form
-    uint64_t factor; // a factor met while making the curves, else 0
+    Lanes baseX;      // Montgomery form, Z = 1
+    Lanes a24;        // Montgomery form
+    uint64_t factor;  // a factor met while making the curves, else 0
     bool usable;
 };
 
@@ -551,9 +568,8 @@ uint64_t searchWithCurves(uint64_t n, int maxCurves) {
     for (int c = 0; c < maxCurves; c += kLanes) {
         const int batch = c / kLanes;
         const EcmPlan& plan = kPlans[std::min(sizePlan, batch < kShortBatches ? batch : sizePlan)];
-        const Curves curves = c < kTorsionEightCurveCount
-                                  ? tableCurves(m, c, rSquared, rCubed)
-                                  : suyamaCurves(m, 6 + static_cast<uint64_t>(c), rCubed);
+        const Curves curves = c < kTorsionEightCurveCount ? tableCurves(m, c, rSquared, rCubed)
+                                                          : suyamaCurves(m, 6 + static_cast<uint64_t>(c), rCubed);
         if (curves.factor != 0) return curves.factor;
         if (!curves.usable) continue;
         const Points q = multiplyByScalar<Range>(m, plan, curves.baseX, curves.a24);

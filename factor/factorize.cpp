@@ -19,9 +19,9 @@ namespace {
 // Every number goes through the first primes of the table; a prime is then
 // recognised at once. A composite goes through the whole table, since the
 // curves find primes of that size all together rather than one by one.
-constexpr int kFirstTrialPrimes = 54;        // the odd primes up to 257
+constexpr int kFirstTrialPrimes = 54;  // the odd primes up to 257
 constexpr uint64_t kFirstTrialBound = 257;
-constexpr uint64_t kTableBound = 8167;       // the first prime past the table
+constexpr uint64_t kTableBound = 8167;  // the first prime past the table
 
 // Below this size rho beats ECM.
 constexpr uint64_t kEcmThreshold = uint64_t{1} << 40;

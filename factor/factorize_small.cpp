@@ -11,8 +11,8 @@
 
 #include "factor/montgomery32.hpp"
 #include "factor/prime_sieve.hpp"
-#include "factor/smallest_factors.hpp"
 #include "factor/small_primality.hpp"
+#include "factor/smallest_factors.hpp"
 #include "factor/wide_multiply.hpp"
 
 namespace tul {

@@ -10,13 +10,13 @@
 namespace tul {
 
 struct Montgomery {
-    uint64_t modulus;   // odd
-    uint64_t inverse;   // modulus^-1 mod 2^64
-    uint64_t one;       // 2^64 mod modulus: the Montgomery form of 1
+    uint64_t modulus;  // odd
+    uint64_t inverse;  // modulus^-1 mod 2^64
+    uint64_t one;      // 2^64 mod modulus: the Montgomery form of 1
 };
 
 inline uint64_t inverseModTwoTo64(uint64_t odd) {
-    uint64_t x = (3 * odd) ^ 2;  // correct to 5 bits
+    uint64_t x = (3 * odd) ^ 2;                    // correct to 5 bits
     for (int i = 0; i < 4; ++i) x *= 2 - odd * x;  // each step doubles the bits
     return x;
 }

@@ -42,16 +42,19 @@ TEST_P(PipeRun, WritesExactBytesAndStatus) {
     EXPECT_EQ(result.errorOutput, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, PipeRun,
-    testing::Values(PipeCase{"360\n", report360(), 0}, PipeCase{"360", report360(), 0},
-                    PipeCase{"360\r\n", report360(), 0}, PipeCase{"1\n", tul::test::reportOfOne(), 0},
-                    PipeCase{"2\n", primeMessage("2"), 0},
-                    PipeCase{"8999999999999999983\n", primeMessage("8999999999999999983"), 0},
-                    PipeCase{"12a\n", errorScreen(), 1}, PipeCase{"0\n", errorScreen(), 1},
-                    PipeCase{"\n", errorScreen(), 1}, PipeCase{"", errorScreen(), 1},
-                    PipeCase{"9000000000000000000\n", errorScreen(), 1},
-                    PipeCase{" 12\n", errorScreen(), 1}, PipeCase{"36\x1a" "0\n", report36(), 0}));
+INSTANTIATE_TEST_SUITE_P(Lines, PipeRun,
+                         testing::Values(PipeCase{"360\n", report360(), 0}, PipeCase{"360", report360(), 0},
+                                         PipeCase{"360\r\n", report360(), 0},
+                                         PipeCase{"1\n", tul::test::reportOfOne(), 0},
+                                         PipeCase{"2\n", primeMessage("2"), 0},
+                                         PipeCase{"8999999999999999983\n", primeMessage("8999999999999999983"), 0},
+                                         PipeCase{"12a\n", errorScreen(), 1}, PipeCase{"0\n", errorScreen(), 1},
+                                         PipeCase{"\n", errorScreen(), 1}, PipeCase{"", errorScreen(), 1},
+                                         PipeCase{"9000000000000000000\n", errorScreen(), 1},
+                                         PipeCase{" 12\n", errorScreen(), 1},
+                                         PipeCase{"36\x1a"
+                                                  "0\n",
+                                                  report36(), 0}));
 
 // An ISO-8859-1 locale built for the test from the system's locale sources
 // (Debian: locales) into a directory of its own, since few systems have one.
@@ -135,7 +138,9 @@ TEST(FileRun, LeavesTheRestOfTheFileForTheNextReader) {
     } cases[] = {
         {"360\nrest of the file\n", "rest of the file\n"},
         {"360\r\n\r\nnext\n", "\r\nnext\n"},
-        {"36\x1a" "0\nnext", "0\nnext"},
+        {"36\x1a"
+         "0\nnext",
+         "0\nnext"},
         {"360\n" + std::string(10000, 'z'), std::string(10000, 'z')},
         {std::string(10000, '7') + "\nafter a long line", "after a long line"},
         {"360", ""},

@@ -56,8 +56,7 @@ TEST(FactorSearchTest, EcmAloneSplitsSemiprimesOfEveryPlanSize) {
 // n during stage 2, where the inversion fails: the factor must come from the
 // product of the Z values, since the points of stage 1 do not hold it.
 TEST(FactorSearchTest, EcmKeepsTheFactorThatAFailedInversionShows) {
-    const uint64_t values[] = {4203247397548695523u, 3337967702288457419u, 2346887756289612659u,
-                               3950445394247720987u};
+    const uint64_t values[] = {4203247397548695523u, 3337967702288457419u, 2346887756289612659u, 3950445394247720987u};
     for (const uint64_t n : values) EXPECT_TRUE(isProperFactor(tul::findFactorEcm(n, 4), n)) << n;
 }
 

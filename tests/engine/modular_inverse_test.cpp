@@ -28,8 +28,8 @@ TEST(ModularInverseTest, InvertsEveryUnitAndRefusesEveryNonUnitOfSmallModuli) {
 
 // Moduli at the top of the range, where sums of residues come near 2^64.
 TEST(ModularInverseTest, InvertsResiduesOfLargeModuli) {
-    const uint64_t moduli[] = {8999999999999999999u, (uint64_t{1} << 63) - 25, (uint64_t{1} << 63) + 1,
-                               18446744073709551557u, 18446744073709551615u, 3037000453u * uint64_t{3037000493u}};
+    const uint64_t moduli[] = {8999999999999999999u,  (uint64_t{1} << 63) - 25, (uint64_t{1} << 63) + 1,
+                               18446744073709551557u, 18446744073709551615u,    3037000453u * uint64_t{3037000493u}};
     uint64_t state = 88172645463325252u;
     for (const uint64_t n : moduli) {
         for (int i = 0; i < 2000; ++i) {

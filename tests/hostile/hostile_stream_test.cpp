@@ -56,20 +56,23 @@ TEST_P(HostileLine, GetsItsExactOutputAndStatus) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, HostileLine,
-    testing::Values(
-        LineCase{"ThousandsOfDigits", std::string(5000, '7') + "\n", errorScreen(), 1},
-        LineCase{"ThousandsOfDigitsThenAGoodLine", std::string(5000, '1') + "\n360\n", errorScreen(), 1},
-        // Dropped carriage returns take no room in the line, however many.
-        LineCase{"ThousandsOfCarriageReturnsBeforeTheNumber", std::string(5000, '\r') + "360\n",
-                 tul::test::report360(), 0},
-        LineCase{"NulAlone", std::string("\0\n", 2), errorScreen(), 1},
-        LineCase{"NulInsideDigits", std::string("36\0" "0\n", 5), errorScreen(), 1},
-        LineCase{"ZeroThenNul", std::string("0\0\n", 3), errorScreen(), 1},
-        LineCase{"DigitThenByteAbove127", "1\xb9\n", errorScreen(), 1},
-        LineCase{"BytesAbove127", "\x80\xff\xdb\n", errorScreen(), 1},
-        LineCase{"EveryByteValue", everyByteDownward(), errorScreen(), 1},
-        LineCase{"GoodLineThenJunk", "360\n" + everyByteDownward() + std::string(100000, '\0'),
-                 tul::test::report360(), 0}));
+    testing::Values(LineCase{"ThousandsOfDigits", std::string(5000, '7') + "\n", errorScreen(), 1},
+                    LineCase{"ThousandsOfDigitsThenAGoodLine", std::string(5000, '1') + "\n360\n", errorScreen(), 1},
+                    // Dropped carriage returns take no room in the line, however many.
+                    LineCase{"ThousandsOfCarriageReturnsBeforeTheNumber", std::string(5000, '\r') + "360\n",
+                             tul::test::report360(), 0},
+                    LineCase{"NulAlone", std::string("\0\n", 2), errorScreen(), 1},
+                    LineCase{"NulInsideDigits",
+                             std::string("36\0"
+                                         "0\n",
+                                         5),
+                             errorScreen(), 1},
+                    LineCase{"ZeroThenNul", std::string("0\0\n", 3), errorScreen(), 1},
+                    LineCase{"DigitThenByteAbove127", "1\xb9\n", errorScreen(), 1},
+                    LineCase{"BytesAbove127", "\x80\xff\xdb\n", errorScreen(), 1},
+                    LineCase{"EveryByteValue", everyByteDownward(), errorScreen(), 1},
+                    LineCase{"GoodLineThenJunk", "360\n" + everyByteDownward() + std::string(100000, '\0'),
+                             tul::test::report360(), 0}));
 
 // Far more than the program could keep without the bound on the kept line.
 constexpr uint64_t kEndlessLineBytes = TUL_ENDLESS_LINE_BYTES;
@@ -79,7 +82,8 @@ constexpr long kMemoryAllowanceKiB = 4096;
 TEST(HostileStreams, EndlessLineIsAnInputErrorInBoundedMemory) {
     const ProgramRun ordinary = runWithStreams(InputEnd::Pipe, InputPlan{"12a\n"}, OutputEnd::Pipe);
     // Digits throughout: a program that judged only a prefix would accept it.
-    const ProgramRun endless = runWithStreams(InputEnd::Pipe, InputPlan{"1234567890", kEndlessLineBytes}, OutputEnd::Pipe);
+    const ProgramRun endless =
+        runWithStreams(InputEnd::Pipe, InputPlan{"1234567890", kEndlessLineBytes}, OutputEnd::Pipe);
     EXPECT_EQ(endless.endingSignal, 0);
     EXPECT_EQ(endless.exitStatus, 1);
     EXPECT_EQ(endless.output, tul::test::pipeOutput(errorScreen()));
@@ -118,15 +122,16 @@ constexpr const char* kFullMessage = "tul: write error: No space left on device\
 
 INSTANTIATE_TEST_SUITE_P(
     Streams, BrokenStream,
-    testing::Values(StreamCase{"StdinClosed", InputEnd::Closed, "", OutputEnd::Pipe, 1, ""},
-                    StreamCase{"StdinADirectory", InputEnd::Directory, "", OutputEnd::Pipe, 1, ""},
-                    StreamCase{"StdoutClosedAfterAReport", InputEnd::Pipe, "360\n", OutputEnd::Closed, 2, kClosedMessage},
-                    StreamCase{"StdoutClosedAfterAnError", InputEnd::Pipe, "12a\n", OutputEnd::Closed, 2, kClosedMessage},
-                    StreamCase{"ReaderGoneAfterAReport", InputEnd::Pipe, "360\n", OutputEnd::ReaderGone, 2, ""},
-                    StreamCase{"ReaderGoneAfterAnError", InputEnd::Pipe, "12a\n", OutputEnd::ReaderGone, 2, ""},
-                    StreamCase{"StdoutFullAfterAReport", InputEnd::Pipe, "360\n", OutputEnd::FullDevice, 2, kFullMessage},
-                    StreamCase{"StdoutFullAfterAnError", InputEnd::Pipe, "12a\n", OutputEnd::FullDevice, 2, kFullMessage},
-                    StreamCase{"BothClosed", InputEnd::Closed, "", OutputEnd::Closed, 2, kClosedMessage}));
+    testing::Values(
+        StreamCase{"StdinClosed", InputEnd::Closed, "", OutputEnd::Pipe, 1, ""},
+        StreamCase{"StdinADirectory", InputEnd::Directory, "", OutputEnd::Pipe, 1, ""},
+        StreamCase{"StdoutClosedAfterAReport", InputEnd::Pipe, "360\n", OutputEnd::Closed, 2, kClosedMessage},
+        StreamCase{"StdoutClosedAfterAnError", InputEnd::Pipe, "12a\n", OutputEnd::Closed, 2, kClosedMessage},
+        StreamCase{"ReaderGoneAfterAReport", InputEnd::Pipe, "360\n", OutputEnd::ReaderGone, 2, ""},
+        StreamCase{"ReaderGoneAfterAnError", InputEnd::Pipe, "12a\n", OutputEnd::ReaderGone, 2, ""},
+        StreamCase{"StdoutFullAfterAReport", InputEnd::Pipe, "360\n", OutputEnd::FullDevice, 2, kFullMessage},
+        StreamCase{"StdoutFullAfterAnError", InputEnd::Pipe, "12a\n", OutputEnd::FullDevice, 2, kFullMessage},
+        StreamCase{"BothClosed", InputEnd::Closed, "", OutputEnd::Closed, 2, kClosedMessage}));
 
 // Left in non-blocking mode by whoever started the program, a stream gives
 // "try again" instead of waiting; that is neither the end of the input nor a

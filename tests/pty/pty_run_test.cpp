@@ -23,9 +23,9 @@ using tul::test::currentSettings;
 using tul::test::kDeadlineMs;
 using tul::test::ProgramInput;
 using tul::test::ProgramSession;
-using tul::test::ptyShown;
 using tul::test::PtyLaunch;
 using tul::test::PtyRun;
+using tul::test::ptyShown;
 using tul::test::sameSettings;
 using tul::test::takeUnreadInput;
 using tul::test::typeOnPty;
@@ -84,8 +84,8 @@ void expectWaitEndedByTheKeyAlone(PtyRun& run) {
 TEST(PtyRun, ShowsTitlePromptEchoAndReportInOrder) {
     PtyRun run;
     ASSERT_NO_FATAL_FAILURE(runUpToKeyWait(run, "360\r", PtyLaunch{}));
-    EXPECT_EQ(run.screen, kClearScreen + ptyShown(tul::test::golden("title_screen.utf8")) + promptShown() +
-                              "360\r\n" + ptyShown(tul::test::report360()));
+    EXPECT_EQ(run.screen, kClearScreen + ptyShown(tul::test::golden("title_screen.utf8")) + promptShown() + "360\r\n" +
+                              ptyShown(tul::test::report360()));
     typeOnPty(run, "x");
     ASSERT_NO_FATAL_FAILURE(expectExit(run, 0));
 }
@@ -132,8 +132,7 @@ TEST_P(KeyEndsTheWait, AndIsTakenWhileTheNextKeyStaysQueued) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyEndsTheWait,
                          testing::Values(KeyCase{"Letter", "360\r", "x", 0}, KeyCase{"Enter", "12a\r", "\r", 1},
-                                         KeyCase{"CtrlD", "360\r", "\x04", 0},
-                                         KeyCase{"ArrowUp", "360\r", "\x1b[A", 0},
+                                         KeyCase{"CtrlD", "360\r", "\x04", 0}, KeyCase{"ArrowUp", "360\r", "\x1b[A", 0},
                                          KeyCase{"F1", "0\r", "\x1bOP", 1},
                                          KeyCase{"Utf8Character", "360\r", "\xc3\xa9", 0}),
                          [](const testing::TestParamInfo<KeyCase>& key) { return std::string(key.param.name); });

@@ -74,8 +74,8 @@ void onForeground(int) {
 // The watcher: leads the session (in the UnderShell case) as a shell would,
 // starts the program and reports every change of its state. Like a shell, it
 // takes the terminal back when the program stops.
-[[noreturn]] void runWatcher(const std::string& path, int terminal, int stdinFd, const PtyLaunch& launch,
-                             int statusOut, const std::vector<std::string>& environment) {
+[[noreturn]] void runWatcher(const std::string& path, int terminal, int stdinFd, const PtyLaunch& launch, int statusOut,
+                             const std::vector<std::string>& environment) {
     const bool underShell = launch.session == ProgramSession::UnderShell;
     if (underShell) {
         setsid();
@@ -174,7 +174,8 @@ void startOnPty(PtyRun& run, const std::string& path, const PtyLaunch& launch) {
     if (inputEnds[0] >= 0) close(inputEnds[0]);
     run.statusPipe = statusEnds[0];
     int programPid = -1;
-    require(readExactly(run.statusPipe, &programPid, sizeof programPid, Clock::now() + std::chrono::milliseconds(kDeadlineMs)) &&
+    require(readExactly(run.statusPipe, &programPid, sizeof programPid,
+                        Clock::now() + std::chrono::milliseconds(kDeadlineMs)) &&
                 programPid > 0,
             "start program");
     run.program = programPid;

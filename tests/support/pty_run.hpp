@@ -36,8 +36,8 @@ struct PtyRun {
     int statusPipe = -1;  // wait statuses of the program, as its parent sees them
     pid_t watcher = -1;   // the program's parent, which reports those statuses
     pid_t program = -1;
-    std::string screen;   // everything that came out of the terminal so far
-    bool ended = false;   // the program has exited or was killed
+    std::string screen;  // everything that came out of the terminal so far
+    bool ended = false;  // the program has exited or was killed
 
     PtyRun() = default;
     PtyRun(const PtyRun&) = delete;

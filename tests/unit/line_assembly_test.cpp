@@ -25,12 +25,21 @@ TEST(LineAssembly, EndsAtLineFeedOrByte26AndDropsCarriageReturns) {
         {{"3", "6", "0", "\n"}, "360", true},
         {{"360\r\n"}, "360", true},
         {{"3\r6\r0"}, "360", false},
-        {{"36\x1a" "0\n"}, "36", true},
+        {{"36\x1a"
+          "0\n"},
+         "36",
+         true},
         {{"12\n34\n"}, "12", true},
         {{"12\n", "34\n"}, "12", true},
         {{"\n"}, "", true},
         {{""}, "", false},
-        {{std::string("1\0" "2\n", 4)}, std::string("1\0" "2", 3), true},
+        {{std::string("1\0"
+                      "2\n",
+                      4)},
+         std::string("1\0"
+                     "2",
+                     3),
+         true},
     };
     for (const auto& c : cases) {
         bool ended = false;
@@ -46,7 +55,14 @@ TEST(LineAssembly, CountsTheBlocksBytesUpToAndWithTheTerminator) {
         std::string block;
         size_t used;
     } cases[] = {
-        {"360\nrest\n", 4}, {"360\r\n97\n", 5}, {"36\x1a" "0\n", 3}, {"\n\n", 1}, {"360", 3}, {"", 0},
+        {"360\nrest\n", 4},
+        {"360\r\n97\n", 5},
+        {"36\x1a"
+         "0\n",
+         3},
+        {"\n\n", 1},
+        {"360", 3},
+        {"", 0},
     };
     for (const auto& c : cases) {
         tul::LineAssembly line;

@@ -36,7 +36,8 @@ TEST(LocaleCharset, ConvertsWhatTheSetHoldsAndStandsInForTheRest) {
 // A Greek set holds the Greek letters that code page 437 has, but not the
 // Latin ones with accents.
 TEST(LocaleCharset, ConvertsIntoAnyKnownSet) {
-    EXPECT_EQ(shown("ISO-8859-7", "\xe2\xea\x82"), "\xc3\xd9" "e");  // Gamma, Omega, e acute
+    EXPECT_EQ(shown("ISO-8859-7", "\xe2\xea\x82"), "\xc3\xd9"
+                                                   "e");  // Gamma, Omega, e acute
 }
 
 }  // namespace

@@ -51,7 +51,9 @@ TEST_F(Report, SaysOneHasNoPrimeFactors) {
 
 TEST_F(Report, CallsPrimesPrime) {
     const PrimeCase cases[] = {
-        {2, "2"}, {97, "97"}, {4294967291ULL, "4294967291"},
+        {2, "2"},
+        {97, "97"},
+        {4294967291ULL, "4294967291"},
         {8999999999999999983ULL, "8999999999999999983"},
     };
     for (const PrimeCase& c : cases) {
@@ -87,8 +89,7 @@ TEST_F(Report, ListsFactorsWithExponentsAndChecksTheProduct) {
          "\n\r       2 x\n\r       3 x\n\r       5 x\n\r       7 x\n\r       11 x"
          "\n\r       13 x\n\r       17 x\n\r       19 x\n\r       23 x\n\r       29 x"
          "\n\r       31 x\n\r       37 x\n\r       41 x\n\r       43 x\n\r       47 ="},
-        {3825123056546413051ULL, "3825123056546413051",
-         "\n\r       149491 x\n\r       747451 x\n\r       34233211 ="},
+        {3825123056546413051ULL, "3825123056546413051", "\n\r       149491 x\n\r       747451 x\n\r       34233211 ="},
     };
     for (const CompositeCase& c : cases) {
         tul::test::recordingConsole() = {};

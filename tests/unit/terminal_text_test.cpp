@@ -18,11 +18,11 @@ TEST(TerminalText, ExpandsLineFeedsAndMapsCodePage437ToUtf8) {
         {"\n\r x\n", "\r\n\r x\r\n"},
         {"\r\n", "\r\r\n"},
         {std::string("\0\x1a\x7f", 3), std::string("\0\x1a\x7f", 3)},
-        {"\xdb", "\xe2\x96\x88"},          // full block
-        {"\x80", "\xc3\x87"},              // C cedilla
-        {"\x8a", "\xc3\xa8"},              // e grave
+        {"\xdb", "\xe2\x96\x88"},  // full block
+        {"\x80", "\xc3\x87"},      // C cedilla
+        {"\x8a", "\xc3\xa8"},      // e grave
         {"\xb0\xc4", "\xe2\x96\x91\xe2\x94\x80"},
-        {"\xe1", "\xc3\x9f"},              // sharp s
+        {"\xe1", "\xc3\x9f"},  // sharp s
         {"\xfe\xff", "\xe2\x96\xa0\xc2\xa0"},
     };
     const tul::TerminalCharset utf8 = tul::utf8Charset();

@@ -48,15 +48,15 @@ TEST(TitleScreen, BoxRowsAreFullWidthAndFramed) {
         EXPECT_EQ(text.back(), '*') << row;
         EXPECT_EQ(text.substr(2, 16), std::string(15, ' ') + "*") << row;
     }
-    EXPECT_EQ(texts[11], "\n\r" + std::string(15, ' ') + "*" + std::string(19, ' ') + "a cura di" +
-                             std::string(19, ' ') + "*");
+    EXPECT_EQ(texts[11],
+              "\n\r" + std::string(15, ' ') + "*" + std::string(19, ' ') + "a cura di" + std::string(19, ' ') + "*");
     EXPECT_EQ(texts[20], "\n\r");
     EXPECT_EQ(texts[21], "\n\r");
 }
 
 TEST(FramedRow, CentresWithTheOddBlankAfterTheText) {
-    EXPECT_EQ(tul::framedRow("ab"), "\n\r" + std::string(15, ' ') + "*" + std::string(22, ' ') + "ab" +
-                                        std::string(23, ' ') + "*");
+    EXPECT_EQ(tul::framedRow("ab"),
+              "\n\r" + std::string(15, ' ') + "*" + std::string(22, ' ') + "ab" + std::string(23, ' ') + "*");
     EXPECT_EQ(tul::framedRow(""), "\n\r" + std::string(15, ' ') + "*" + std::string(47, ' ') + "*");
     EXPECT_EQ(tul::framedRow(std::string(47, 'x')), "\n\r" + std::string(15, ' ') + "*" + std::string(47, 'x') + "*");
 }
@@ -93,8 +93,8 @@ TEST(TitleScreen, LandsOnTheScreenWhereItShould) {
         const bool logoRow = row >= 4 && row <= 8;
         const bool boxRow = row >= 11 && row <= 21;
         for (size_t column = 0; column < 80; ++column) {
-            const bool inGlyphCell = (column >= 23 && column <= 30) || (column >= 36 && column <= 43) ||
-                                     (column >= 49 && column <= 56);
+            const bool inGlyphCell =
+                (column >= 23 && column <= 30) || (column >= 36 && column <= 43) || (column >= 49 && column <= 56);
             const char cell = line[column];
             if (logoRow && inGlyphCell) {
                 EXPECT_TRUE(cell == ' ' || cell == kFullBlock) << row << "," << column;

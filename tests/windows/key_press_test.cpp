@@ -17,12 +17,24 @@ TEST(KeyPress, CountsKeyDownsOfAnyKeyButModifiers) {
         WORD virtualKey;
         bool counts;
     } cases[] = {
-        {"A", 'A', true},         {"digit", '1', true},          {"Enter", VK_RETURN, true},
-        {"Escape", VK_ESCAPE, true}, {"Space", VK_SPACE, true},  {"F1", VK_F1, true},
-        {"Left", VK_LEFT, true},  {"Caps Lock", VK_CAPITAL, true}, {"Windows", VK_LWIN, true},
-        {"Shift", VK_SHIFT, false}, {"Left Shift", VK_LSHIFT, false}, {"Right Shift", VK_RSHIFT, false},
-        {"Ctrl", VK_CONTROL, false}, {"Left Ctrl", VK_LCONTROL, false}, {"Right Ctrl", VK_RCONTROL, false},
-        {"Alt", VK_MENU, false},  {"Left Alt", VK_LMENU, false}, {"Right Alt", VK_RMENU, false},
+        {"A", 'A', true},
+        {"digit", '1', true},
+        {"Enter", VK_RETURN, true},
+        {"Escape", VK_ESCAPE, true},
+        {"Space", VK_SPACE, true},
+        {"F1", VK_F1, true},
+        {"Left", VK_LEFT, true},
+        {"Caps Lock", VK_CAPITAL, true},
+        {"Windows", VK_LWIN, true},
+        {"Shift", VK_SHIFT, false},
+        {"Left Shift", VK_LSHIFT, false},
+        {"Right Shift", VK_RSHIFT, false},
+        {"Ctrl", VK_CONTROL, false},
+        {"Left Ctrl", VK_LCONTROL, false},
+        {"Right Ctrl", VK_RCONTROL, false},
+        {"Alt", VK_MENU, false},
+        {"Left Alt", VK_LMENU, false},
+        {"Right Alt", VK_RMENU, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(tul::isKeyPress(keyEvent(c.virtualKey, true)), c.counts) << c.name;

@@ -64,7 +64,9 @@ TEST(StandardInput, ReadsOneLineWithoutCarriageReturns) {
     } cases[] = {
         {"12\r\n", "12"},
         {"1\r2\n", "12"},
-        {"12\x1a" "3\r\n", "12"},
+        {"12\x1a"
+         "3\r\n",
+         "12"},
         {"\r\r\r\n", ""},
         {"", ""},
         {"77", "77"},
@@ -80,10 +82,11 @@ TEST(StandardInput, LeavesAFileJustAfterTheLine) {
     char path[MAX_PATH];
     ASSERT_NE(GetTempPathA(MAX_PATH, directory), 0u);
     ASSERT_NE(GetTempFileNameA(directory, "tul", 0, path), 0u);
-    const HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                    FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    const HANDLE file =
+        CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    const std::string text = "360\r\n97\x1a" "5\nrest";
+    const std::string text = "360\r\n97\x1a"
+                             "5\nrest";
     DWORD written = 0;
     ASSERT_TRUE(WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr));
     SetFilePointer(file, 0, nullptr, FILE_BEGIN);

@@ -47,11 +47,15 @@ void expectSameAsFactor(const std::vector<uint64_t>& values) {
 constexpr uint64_t kSeed = 20261222;
 constexpr int kPerClass = 1000;
 
-TEST(BatchVersusFactorTest, Random) { expectSameAsFactor(tul::bench::makeInputSet(InputClass::random, kPerClass, kSeed)); }
+TEST(BatchVersusFactorTest, Random) {
+    expectSameAsFactor(tul::bench::makeInputSet(InputClass::random, kPerClass, kSeed));
+}
 TEST(BatchVersusFactorTest, Semiprime) {
     expectSameAsFactor(tul::bench::makeInputSet(InputClass::semiprime, kPerClass, kSeed));
 }
-TEST(BatchVersusFactorTest, Prime) { expectSameAsFactor(tul::bench::makeInputSet(InputClass::prime, kPerClass, kSeed)); }
+TEST(BatchVersusFactorTest, Prime) {
+    expectSameAsFactor(tul::bench::makeInputSet(InputClass::prime, kPerClass, kSeed));
+}
 TEST(BatchVersusFactorTest, Unbalanced) {
     expectSameAsFactor(tul::bench::makeInputSet(InputClass::unbalanced, kPerClass, kSeed));
 }
