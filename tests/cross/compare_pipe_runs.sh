@@ -4,6 +4,7 @@
 # key wait ends at once): the same exit status and the same bytes.
 # Usage: compare_pipe_runs.sh HOST_PROGRAM CROSS_PROGRAM EMULATOR [EMULATOR_OPTION...]
 set -uo pipefail
+. "$(dirname "$0")/../support/run_verdict.sh"
 
 host_program=$1
 cross_program=$2
@@ -73,16 +74,7 @@ for locale in C.UTF-8 C; do
     cross_status=$?
     runs=$((runs + 1))
 
-    problem=""
-    if [ "$cross_status" = 124 ] || [ "$host_status" = 124 ]; then
-      problem="did not end within 120 seconds (host status $host_status, cross $cross_status)"
-    elif [ "$host_status" != "$cross_status" ]; then
-      problem="exit status $cross_status, host $host_status"
-    elif ! cmp -s "$work/host" "$work/cross"; then
-      problem="output differs: $(cmp "$work/host" "$work/cross" 2>&1 | head -1)"
-    elif [ ! -s "$work/cross" ]; then
-      problem="no output"
-    fi
+    problem=$(run_problem "$work/host" "$host_status" "$work/cross" "$cross_status" 120)
     if [ -n "$problem" ]; then
       echo "FAIL $name: $problem"
       failures=$((failures + 1))

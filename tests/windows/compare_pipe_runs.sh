@@ -8,6 +8,7 @@
 # Usage: compare_pipe_runs.sh LINUX_PROGRAM WINDOWS_PROGRAM
 # wine must be ready: WINEPREFIX set up, WINEDEBUG=-all, no DISPLAY.
 set -uo pipefail
+. "$(dirname "$0")/../support/run_verdict.sh"
 
 linux_program=$1
 windows_program=$2
@@ -57,16 +58,7 @@ for entry in "${cases[@]}"; do
   windows_status=$?
   LC_ALL=C sed 's/\xe2\x96\x88/\xdb/g' "$work/linux" > "$work/expected"
 
-  problem=""
-  if [ "$windows_status" = 124 ] || [ "$linux_status" = 124 ]; then
-    problem="did not end within 60 seconds (Linux status $linux_status, Windows $windows_status)"
-  elif [ "$linux_status" != "$windows_status" ]; then
-    problem="exit status $windows_status, Linux $linux_status"
-  elif ! cmp -s "$work/expected" "$work/windows"; then
-    problem="output differs: $(cmp "$work/expected" "$work/windows" 2>&1 | head -1)"
-  elif [ ! -s "$work/windows" ]; then
-    problem="no output"
-  fi
+  problem=$(run_problem "$work/expected" "$linux_status" "$work/windows" "$windows_status" 60)
   if [ -n "$problem" ]; then
     echo "FAIL $name: $problem"
     failures=$((failures + 1))
