@@ -1,15 +1,26 @@
-// Developer tool: the cost of one Montgomery product, scalar (montgomery.hpp)
-// against eight-lane vector (vector_montgomery.hpp), with 1 to 16 independent
-// chains of products in flight, in nanoseconds and in cycles of this core (the
-// clock is measured by a chain of dependent additions, one cycle each).
-// Usage: tul-product-cost   (pin it: taskset -c 4 build/tul-product-cost)
+// Developer tool: the cost of one modular product, scalar (montgomery.hpp)
+// against eight-lane AVX-512 IFMA (vector_montgomery.hpp) and four-lane AVX2
+// (avx2_montgomery.hpp), with 1 to 16 independent chains of products in
+// flight, in cycles of this core a lane (the clock is measured by a chain of
+// dependent additions, one cycle each); then what each would cost an ECM curve
+// of each plan, taking the products alone.
+// Usage: tul-product-cost         (pin it: taskset -c 4 build/tul-product-cost)
+//        tul-product-cost check   (the AVX2 products against 128-bit remainders)
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
+#include <vector>
 
+#include "bench/avx2_montgomery.hpp"
+#include "bench/avx2_product_check.hpp"
 #include "factor/cpu_features.hpp"
+#include "factor/ecm/chain_table.hpp"
+#include "factor/ecm/plans.hpp"
 #include "factor/montgomery.hpp"
 #include "factor/vector_target.hpp"
 
@@ -45,11 +56,19 @@ double cyclesPerNanosecond() {
     return 1000.0 * static_cast<double>(kAdditionRounds) / (best * 1e9);
 }
 
+// The best of kRepeats runs of kSteps steps, in nanoseconds a step: each step
+// one product in each of the chains.
+template <typename Run>
+double bestNanoseconds(int chains, Run run) {
+    double best = 1e9;
+    for (int r = 0; r < kRepeats; ++r) best = std::min(best, run());
+    return best * 1e9 / (static_cast<double>(kSteps) * chains);
+}
+
 template <int kChains>
 double scalarNanoseconds(uint64_t n) {
     const tul::Montgomery m = tul::makeMontgomery(n);
-    double best = 1e9;
-    for (int r = 0; r < kRepeats; ++r) {
+    return bestNanoseconds(kChains, [&] {
         std::array<uint64_t, kChains> x;
         for (int c = 0; c < kChains; ++c) x[c] = tul::toMontgomery(m, 3 + static_cast<uint64_t>(c));
         const uint64_t y = tul::toMontgomery(m, 12345);
@@ -57,12 +76,12 @@ double scalarNanoseconds(uint64_t n) {
         for (int i = 0; i < kSteps; ++i) {
             for (int c = 0; c < kChains; ++c) x[c] = tul::montMul(m, x[c], y);
         }
-        best = std::min(best, secondsSince(start));
+        const double seconds = secondsSince(start);
         uint64_t sum = 0;
         for (const uint64_t v : x) sum ^= v;
         if (sum == 1) std::puts("");
-    }
-    return best * 1e9 / (static_cast<double>(kSteps) * kChains);
+        return seconds;
+    });
 }
 
 #if TUL_VECTOR_LANES
@@ -72,8 +91,7 @@ template <int kChains>
     tul::vec::Plain moduli;
     moduli.fill(n);
     const tul::vec::Modulus m = tul::vec::makeModulus(moduli);
-    double best = 1e9;
-    for (int r = 0; r < kRepeats; ++r) {
+    return bestNanoseconds(kChains, [&] {
         std::array<tul::vec::Residues, kChains> x;
         tul::vec::Plain start;
         for (int c = 0; c < kChains; ++c) {
@@ -86,48 +104,214 @@ template <int kChains>
         for (int i = 0; i < kSteps; ++i) {
             for (int c = 0; c < kChains; ++c) x[c] = tul::vec::mul(m, x[c], y);
         }
-        best = std::min(best, secondsSince(begin));
+        const double seconds = secondsSince(begin);
         uint64_t sum = 0;
         for (const tul::vec::Residues& v : x) sum ^= tul::vec::toPlain(m, v)[0];
         if (sum == 1) std::puts("");
-    }
-    return best * 1e9 / (static_cast<double>(kSteps) * kChains);
+        return seconds;
+    });
 }
 TUL_VECTOR_TARGET_END
+
+TUL_AVX2_TARGET_BEGIN
+// The chains start from small values, which are residues of either kind.
+template <int kChains, tul::avx2::Range kRange>
+[[gnu::noinline]] double limbNanoseconds(uint64_t n) {
+    tul::avx2::Plain moduli;
+    moduli.fill(n);
+    const tul::avx2::LimbModulus m = tul::avx2::makeLimbModulus(moduli);
+    return bestNanoseconds(kChains, [&] {
+        std::array<tul::avx2::Limbs, kChains> x;
+        for (int c = 0; c < kChains; ++c) x[c] = tul::avx2::limbsOf(_mm256_set1_epi64x(3 + c));
+        const tul::avx2::Limbs y = tul::avx2::limbsOf(_mm256_set1_epi64x(12345));
+        const Clock::time_point begin = Clock::now();
+        for (int i = 0; i < kSteps; ++i) {
+            for (int c = 0; c < kChains; ++c) x[c] = tul::avx2::mul<kRange>(m, x[c], y);
+        }
+        const double seconds = secondsSince(begin);
+        uint64_t sum = 0;
+        for (const tul::avx2::Limbs& v : x) sum ^= tul::avx2::store(tul::avx2::wholeOf(v))[0];
+        if (sum == 1) std::puts("");
+        return seconds;
+    });
+}
+
+template <int kChains, tul::avx2::Sign kSign>
+[[gnu::noinline]] double doubleNanoseconds(uint64_t n) {
+    tul::avx2::Plain moduli;
+    moduli.fill(n);
+    const tul::avx2::DoubleModulus m = tul::avx2::makeDoubleModulus(moduli);
+    return bestNanoseconds(kChains, [&] {
+        std::array<tul::avx2::Doubles, kChains> x;
+        for (int c = 0; c < kChains; ++c) x[c] = {_mm256_set1_pd(3.0 + c)};
+        const tul::avx2::Doubles y{_mm256_set1_pd(12345.0)};
+        const Clock::time_point begin = Clock::now();
+        for (int i = 0; i < kSteps; ++i) {
+            for (int c = 0; c < kChains; ++c) x[c] = tul::avx2::mulDouble<kSign>(m, x[c], y);
+        }
+        const double seconds = secondsSince(begin);
+        int64_t sum = 0;
+        for (const tul::avx2::Doubles v : x) sum ^= tul::avx2::integersOf(v)[0];
+        if (sum == 1) std::puts("");
+        return seconds;
+    });
+}
+TUL_AVX2_TARGET_END
 #endif
 
-void printRow(const char* name, int chains, double nanoseconds, double cycles, int lanes) {
-    std::printf("%-22s %6d %12.3f %12.2f %12.2f\n", name, chains, nanoseconds, nanoseconds * cycles,
-                nanoseconds * cycles / lanes);
+// One kernel's row: nanoseconds a product of all its lanes with 1, 2, 4, 8
+// and 16 chains in flight, and the moduli it takes (below 2^limitBits).
+constexpr std::array<int, 5> kChainCounts = {1, 2, 4, 8, 16};
+struct Row {
+    const char* name;
+    int lanes;
+    int limitBits;
+    std::array<double, kChainCounts.size()> nanoseconds;
+};
+
+double cyclesALane(const Row& row, size_t chainIndex, double cycles) {
+    return row.nanoseconds[chainIndex] * cycles / row.lanes;
+}
+
+void printCosts(const std::vector<Row>& rows, double cycles) {
+    std::printf("\ncycles a product, a lane (a vector costs lanes times as much), by chains in flight\n");
+    std::printf("%-32s %5s", "product", "lanes");
+    for (const int chains : kChainCounts) std::printf(" %7d", chains);
+    std::printf("\n");
+    for (const Row& row : rows) {
+        std::printf("%-32s %5d", row.name, row.lanes);
+        for (size_t i = 0; i < kChainCounts.size(); ++i) std::printf(" %7.2f", cyclesALane(row, i, cycles));
+        std::printf("\n");
+    }
+}
+
+// An ECM curve's products: stage 1 about 8.4 products a bit of its
+// multiplier (the prime powers up to B1), stage 2 one a pair of primes.
+struct CurveWork {
+    double multiplierBits;
+    int pairs;
+};
+
+CurveWork curveWork(const tul::ecm::Plan& plan) {
+    double bits = plan.doublings;
+    for (int i = 0; i < plan.shortChainFactorCount; ++i) bits += std::log2(plan.shortChainFactor[i]);
+    for (int i = 0; i < plan.chainPrimeCount; ++i) bits += std::log2(tul::ecm::kChainPrimes[i]);
+    int pairs = 0;
+    for (int g = 1; g <= plan.giantSteps; ++g) pairs += std::popcount(plan.pairing[g]);
+    return {bits, pairs};
+}
+
+// The bit lengths of the n that take a plan, from planIndexForSize.
+std::array<int, 2> planBits(int plan) {
+    int low = 65;
+    int high = 0;
+    for (int bits = 2; bits <= 64; ++bits) {
+        if (tul::ecm::planIndexForSize(uint64_t{1} << (bits - 1)) != plan) continue;
+        low = std::min(low, bits);
+        high = std::max(high, bits);
+    }
+    return {low, high};
+}
+
+// Microseconds a curve, products alone, at each kernel's cost a lane with
+// ECM's products in flight: the scalar lanes' four curves with about two
+// products each (8 chains), a vector of curves two registers a residue with
+// two each (4 chains). "part" where the kernel takes only the plan's smaller n.
+void printCurveEstimates(const std::vector<Row>& rows, double cycles) {
+    std::printf("\nECM, products alone: microseconds a curve (scalar at 8 chains in flight, vectors at 4)\n");
+    std::printf("%-5s %6s %8s %6s %9s", "plan", "bits", "B1 bits", "pairs", "products");
+    for (size_t r = 0; r < rows.size(); ++r) std::printf(" %6s[%zu]", "", r + 1);
+    std::printf("\n");
+    for (int p = 0; p < tul::ecm::kPlanCount; ++p) {
+        const CurveWork work = curveWork(tul::ecm::kPlans[p]);
+        const double products = 8.4 * work.multiplierBits + work.pairs;
+        const std::array<int, 2> bits = planBits(p);
+        std::printf("%-5d %3d-%-2d %8.1f %6d %9.0f", p, bits[0], bits[1], work.multiplierBits, work.pairs, products);
+        for (const Row& row : rows) {
+            const size_t chains = row.lanes == 1 ? 3 : 2;  // kChainCounts: 8, or 4
+            const double microseconds = products * row.nanoseconds[chains] / row.lanes / 1000.0;
+            if (row.limitBits < bits[0]) {
+                std::printf(" %9s", "-");
+            } else {
+                std::printf(" %5.2f%-4s", microseconds, row.limitBits < bits[1] ? "part" : "");
+            }
+        }
+        std::printf("\n");
+    }
+    for (size_t r = 0; r < rows.size(); ++r) std::printf("[%zu] %s\n", r + 1, rows[r].name);
+    std::printf("(%.2f cycles a nanosecond)\n", cycles);
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == "check") return checkAvx2Products();
+    if (argc != 1) {
+        std::fputs("usage: tul-product-cost [check]\n", stderr);
+        return 2;
+    }
     const double cycles = cyclesPerNanosecond();
     std::printf("clock: %.2f cycles a nanosecond\n", cycles);
-    std::printf("%-22s %6s %12s %12s %12s\n", "product", "chains", "ns", "cycles", "cycles/lane");
     constexpr uint64_t kBelow62 = (uint64_t{1} << 62) - 57;
     constexpr uint64_t kFull = ~uint64_t{0} - 58;
-    for (const uint64_t n : {kBelow62, kFull}) {
-        const char* name = n == kBelow62 ? "scalar, n < 2^62" : "scalar, n < 2^64";
-        printRow(name, 1, scalarNanoseconds<1>(n), cycles, 1);
-        printRow(name, 2, scalarNanoseconds<2>(n), cycles, 1);
-        printRow(name, 4, scalarNanoseconds<4>(n), cycles, 1);
-        printRow(name, 8, scalarNanoseconds<8>(n), cycles, 1);
-        printRow(name, 16, scalarNanoseconds<16>(n), cycles, 1);
-    }
+    std::vector<Row> rows;
+    rows.push_back({"scalar montMul, n < 2^62",
+                    1,
+                    62,
+                    {scalarNanoseconds<1>(kBelow62), scalarNanoseconds<2>(kBelow62), scalarNanoseconds<4>(kBelow62),
+                     scalarNanoseconds<8>(kBelow62), scalarNanoseconds<16>(kBelow62)}});
+    rows.push_back({"scalar montMul, n < 2^64",
+                    1,
+                    64,
+                    {scalarNanoseconds<1>(kFull), scalarNanoseconds<2>(kFull), scalarNanoseconds<4>(kFull),
+                     scalarNanoseconds<8>(kFull), scalarNanoseconds<16>(kFull)}});
 #if TUL_VECTOR_LANES
     if (tul::cpuHasVectorLanes()) {
-        const char* name = "vector, 8 lanes";
-        printRow(name, 1, vectorNanoseconds<1>(kFull), cycles, 8);
-        printRow(name, 2, vectorNanoseconds<2>(kFull), cycles, 8);
-        printRow(name, 4, vectorNanoseconds<4>(kFull), cycles, 8);
-        printRow(name, 8, vectorNanoseconds<8>(kFull), cycles, 8);
-        printRow(name, 16, vectorNanoseconds<16>(kFull), cycles, 8);
-        return 0;
+        rows.push_back({"IFMA, 2 x 52-bit limbs",
+                        8,
+                        64,
+                        {vectorNanoseconds<1>(kFull), vectorNanoseconds<2>(kFull), vectorNanoseconds<4>(kFull),
+                         vectorNanoseconds<8>(kFull), vectorNanoseconds<16>(kFull)}});
+    } else {
+        std::puts("vector lanes skipped: this CPU (or this build) has no AVX-512 IFMA");
     }
+    if (tul::avx2::cpuHasAvx2()) {
+        using tul::avx2::Range;
+        using tul::avx2::Sign;
+        constexpr uint64_t kBelow60 = (uint64_t{1} << 60) - 93;
+        constexpr uint64_t kBelow50 = (uint64_t{1} << 50) - 27;
+        rows.push_back({"AVX2, 2 x 31-bit limbs, n < 2^62",
+                        4,
+                        62,
+                        {limbNanoseconds<1, Range::Reduced>(kBelow62), limbNanoseconds<2, Range::Reduced>(kBelow62),
+                         limbNanoseconds<4, Range::Reduced>(kBelow62), limbNanoseconds<8, Range::Reduced>(kBelow62),
+                         limbNanoseconds<16, Range::Reduced>(kBelow62)}});
+        rows.push_back({"AVX2, the same lazy, n < 2^60",
+                        4,
+                        60,
+                        {limbNanoseconds<1, Range::Lazy>(kBelow60), limbNanoseconds<2, Range::Lazy>(kBelow60),
+                         limbNanoseconds<4, Range::Lazy>(kBelow60), limbNanoseconds<8, Range::Lazy>(kBelow60),
+                         limbNanoseconds<16, Range::Lazy>(kBelow60)}});
+        rows.push_back({"AVX2, doubles, n < 2^50",
+                        4,
+                        50,
+                        {doubleNanoseconds<1, Sign::Unsigned>(kBelow50), doubleNanoseconds<2, Sign::Unsigned>(kBelow50),
+                         doubleNanoseconds<4, Sign::Unsigned>(kBelow50), doubleNanoseconds<8, Sign::Unsigned>(kBelow50),
+                         doubleNanoseconds<16, Sign::Unsigned>(kBelow50)}});
+        rows.push_back({"AVX2, doubles signed, n < 2^50",
+                        4,
+                        50,
+                        {doubleNanoseconds<1, Sign::Signed>(kBelow50), doubleNanoseconds<2, Sign::Signed>(kBelow50),
+                         doubleNanoseconds<4, Sign::Signed>(kBelow50), doubleNanoseconds<8, Sign::Signed>(kBelow50),
+                         doubleNanoseconds<16, Sign::Signed>(kBelow50)}});
+    } else {
+        std::puts("AVX2 lanes skipped: this CPU (or its OS) has no AVX2 and FMA");
+    }
+#else
+    std::puts("vector lanes skipped: this build has no AVX-512 IFMA");
+    std::puts("AVX2 lanes skipped: this build has none");
 #endif
-    std::puts("vector lanes skipped: this CPU (or this build) has no AVX-512 IFMA");
+    printCosts(rows, cycles);
+    printCurveEstimates(rows, cycles);
     return 0;
 }
