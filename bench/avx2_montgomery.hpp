@@ -125,6 +125,74 @@ template <Range kRange>
     return limbsOf(r);
 }
 
+// ---- Two 32-bit halves, R = 2^64, any odd n below 2^64 ----
+// With full 32-bit halves a product takes all 64 bits of a lane, so no two
+// products can be summed: each is split into its halves first, and the
+// columns are summed as two accumulators, one of low halves and one of high
+// halves. Still ten vpmuludq, but about forty other operations.
+constexpr uint64_t kHalfMask = (uint64_t{1} << 32) - 1;
+
+struct Halves {
+    __m256i low;   // below 2^32
+    __m256i high;  // below 2^32
+};
+
+struct HalfModulus {
+    Halves n;
+    __m256i negatedInverse;  // -n^-1 mod 2^32
+};
+
+// The low and the high half of each lane, and a lane's sum.
+[[gnu::always_inline]] inline __m256i lo(__m256i x) { return _mm256_and_si256(x, _mm256_set1_epi64x(kHalfMask)); }
+[[gnu::always_inline]] inline __m256i hi(__m256i x) { return _mm256_srli_epi64(x, 32); }
+[[gnu::always_inline]] inline __m256i add(__m256i x, __m256i y) { return _mm256_add_epi64(x, y); }
+
+inline Halves halvesOf(__m256i x) { return {lo(x), hi(x)}; }
+inline __m256i wholeOf(const Halves& x) { return _mm256_or_si256(x.low, _mm256_slli_epi64(x.high, 32)); }
+
+// Odd moduli, one a lane.
+inline HalfModulus makeHalfModulus(const Plain& n) {
+    Plain negatedInverse;
+    for (int k = 0; k < kLanes; ++k) negatedInverse[k] = (0 - inverseModWord(n[k])) & kHalfMask;
+    return {halvesOf(load(n)), load(negatedInverse)};
+}
+
+// a b / 2^64 mod n in each lane, below n, for a and b below n. Column 0 plus
+// q0 n0 is a multiple of 2^32, so its carry is hi(p00) plus the carry of
+// lo(p00) + q0 n0 (a 32-bit value and a product fit 64 bits); column 1 the
+// same with q1 n0; the result r = (a b + q n) / 2^64 is below 2n, which may
+// pass 2^64, so it stays in two words (the high one up to 34 bits) until n
+// is subtracted. A quotient digit is used only by vpmuludq, which reads its
+// low 32 bits, so it is never masked.
+[[gnu::always_inline]] inline Halves mul(const HalfModulus& m, const Halves& a, const Halves& b) {
+    const __m256i p00 = _mm256_mul_epu32(a.low, b.low);
+    const __m256i q0 = _mm256_mul_epu32(p00, m.negatedInverse);
+    const __m256i p01 = _mm256_mul_epu32(a.low, b.high);
+    const __m256i p10 = _mm256_mul_epu32(a.high, b.low);
+    const __m256i p11 = _mm256_mul_epu32(a.high, b.high);
+    const __m256i m01 = _mm256_mul_epu32(q0, m.n.high);
+    const __m256i carry0 = add(hi(p00), hi(add(_mm256_mul_epu32(q0, m.n.low), lo(p00))));  // below 2^33
+    // Column 1: the low halves with carry0 (below 2^35), which q1 is made
+    // from, and the high halves (below 3 2^32), which only the carry needs.
+    const __m256i low1 = add(add(lo(p01), lo(p10)), add(lo(m01), carry0));
+    const __m256i high1 = add(add(hi(p01), hi(p10)), hi(m01));
+    const __m256i q1 = _mm256_mul_epu32(low1, m.negatedInverse);
+    const __m256i m10 = _mm256_mul_epu32(q1, m.n.low);
+    const __m256i m11 = _mm256_mul_epu32(q1, m.n.high);
+    // low1 + lo(m10) is a multiple of 2^32, and below 2^36.
+    const __m256i carry1 = add(add(high1, hi(m10)), hi(add(low1, lo(m10))));  // below 2^35
+    const __m256i sum2 = add(add(lo(p11), lo(m11)), carry1);                  // below 2^36
+    const __m256i r0 = lo(sum2);
+    const __m256i r1 = add(add(hi(p11), hi(m11)), hi(sum2));  // below 2^34
+    // r - n, two words: the low word's borrow is its sign bit, and the high
+    // word is negative exactly where r < n (all of it below 2^35, so the
+    // signed compare is exact).
+    const __m256i d0 = _mm256_sub_epi64(r0, m.n.low);
+    const __m256i d1 = _mm256_sub_epi64(_mm256_sub_epi64(r1, m.n.high), _mm256_srli_epi64(d0, 63));
+    const __m256i below = _mm256_cmpgt_epi64(_mm256_setzero_si256(), d1);
+    return {_mm256_blendv_epi8(lo(d0), r0, below), _mm256_blendv_epi8(d1, r1, below)};
+}
+
 // ---- Doubles with FMA, n < 2^50 ----
 // a b is hi + lo exactly (lo by FMA), q = round(hi / n), and hi - q n + lo is
 // exact too: for a, b below n < 2^50 the computed hi / n is within 3/8 of
@@ -175,16 +243,17 @@ template <Sign kSign>
     }
 }
 
-inline Doubles doublesOf(const std::array<int64_t, kLanes>& x) {
+// Signed values, as two's complement, to doubles and back.
+inline Doubles doublesOf(const Plain& x) {
     alignas(32) std::array<double, kLanes> d;
-    for (int k = 0; k < kLanes; ++k) d[k] = static_cast<double>(x[k]);
+    for (int k = 0; k < kLanes; ++k) d[k] = static_cast<double>(static_cast<int64_t>(x[k]));
     return {_mm256_load_pd(d.data())};
 }
-inline std::array<int64_t, kLanes> integersOf(Doubles x) {
+inline Plain integersOf(Doubles x) {
     alignas(32) std::array<double, kLanes> d;
     _mm256_store_pd(d.data(), x.value);
-    std::array<int64_t, kLanes> integers;
-    for (int k = 0; k < kLanes; ++k) integers[k] = static_cast<int64_t>(d[k]);
+    Plain integers;
+    for (int k = 0; k < kLanes; ++k) integers[k] = static_cast<uint64_t>(static_cast<int64_t>(d[k]));
     return integers;
 }
 

@@ -5,6 +5,7 @@
 #include "bench/avx2_product_check.hpp"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -19,11 +20,10 @@ namespace {
 using tul::u128;
 using tul::avx2::kLanes;
 using tul::avx2::Plain;
-using Signed = std::array<int64_t, kLanes>;
 
 TUL_AVX2_TARGET_BEGIN
 // The vector code runs here and hands back plain values, so that the rest of
-// the check is compiled for any CPU.
+// the check is compiled for any CPU. Signed values travel as two's complement.
 template <tul::avx2::Range kRange>
 [[gnu::noinline]] Plain limbProduct(const Plain& n, const Plain& a, const Plain& b) {
     const tul::avx2::LimbModulus m = tul::avx2::makeLimbModulus(n);
@@ -32,8 +32,15 @@ template <tul::avx2::Range kRange>
     return tul::avx2::store(tul::avx2::wholeOf(tul::avx2::mul<kRange>(m, x, y)));
 }
 
+[[gnu::noinline]] Plain halfProduct(const Plain& n, const Plain& a, const Plain& b) {
+    const tul::avx2::HalfModulus m = tul::avx2::makeHalfModulus(n);
+    const tul::avx2::Halves x = tul::avx2::halvesOf(tul::avx2::load(a));
+    const tul::avx2::Halves y = tul::avx2::halvesOf(tul::avx2::load(b));
+    return tul::avx2::store(tul::avx2::wholeOf(tul::avx2::mul(m, x, y)));
+}
+
 template <tul::avx2::Sign kSign>
-[[gnu::noinline]] Signed doubleProduct(const Plain& n, const Signed& a, const Signed& b) {
+[[gnu::noinline]] Plain doubleProduct(const Plain& n, const Plain& a, const Plain& b) {
     const tul::avx2::DoubleModulus m = tul::avx2::makeDoubleModulus(n);
     return tul::avx2::integersOf(tul::avx2::mulDouble<kSign>(m, tul::avx2::doublesOf(a), tul::avx2::doublesOf(b)));
 }
@@ -46,65 +53,67 @@ uint64_t nextRandom(uint64_t& state) {
     return state;
 }
 
-// Odd moduli of every bit length from 2 to bits (at most 62): 2^b - 1,
-// 2^(b-1) + 1 and random ones between; the limbs' edge 2^31 +- 1 is among them.
-std::vector<uint64_t> moduliUpTo(int bits, uint64_t& state) {
+// Odd moduli of every bit length from 2 to those of limit: 2^b - 1,
+// 2^(b-1) + 1 and random ones between (the limbs' edges 2^31 +- 1 and
+// 2^32 +- 1 among them), and limit - 3.
+std::vector<uint64_t> moduliBelow(u128 limit, uint64_t& state) {
     std::vector<uint64_t> moduli;
+    const int bits = limit > ~uint64_t{0} ? 64 : std::countr_zero(static_cast<uint64_t>(limit));
     for (int b = 2; b <= bits; ++b) {
         const uint64_t top = uint64_t{1} << (b - 1);
-        moduli.push_back((top << 1) - 1);
+        moduli.push_back(top + (top - 1));
         moduli.push_back(top + 1);
         for (int i = 0; i < 4; ++i) moduli.push_back((top | (nextRandom(state) & (top - 1))) | 1);
     }
-    moduli.push_back((uint64_t{1} << bits) - 3);
+    moduli.push_back(static_cast<uint64_t>(limit - 3));
     return moduli;
 }
 
-// One case: a lane's modulus and two operands in [0, bound) (unsigned) or
-// (-bound, bound) (signed), with bound n or 2n.
+// One case: a lane's modulus and two operands in [0, bound n), or for a
+// signed kernel in (-n, n).
 struct Case {
     uint64_t n;
-    int64_t a;
-    int64_t b;
+    uint64_t a;
+    uint64_t b;
 };
 
-// The operands' edges: 0, 1, 2, the half, and the top of the range, for each
-// modulus, every pair of them; then random operands.
+// The operands' edges: 0, 1, 2, the half and the top of the range (and their
+// negatives), for each modulus, every pair of them; then random operands.
 std::vector<Case> casesFor(const std::vector<uint64_t>& moduli, uint64_t bound, bool negative, uint64_t& state) {
     std::vector<Case> cases;
     for (const uint64_t n : moduli) {
-        const uint64_t top = bound * n - 1;  // bound is 1 or 2: the operands' range is [0, bound n)
-        std::vector<int64_t> edges;
+        const uint64_t top = bound * n - 1;  // bound is 1 or 2, and 2 only for n below 2^63
+        std::vector<uint64_t> edges;
         for (const uint64_t e : {uint64_t{0}, uint64_t{1}, uint64_t{2}, top / 2, top / 2 + 1, top - 1, top}) {
             if (e > top) continue;
-            edges.push_back(static_cast<int64_t>(e));
-            if (negative) edges.push_back(-static_cast<int64_t>(e));
+            edges.push_back(e);
+            if (negative) edges.push_back(0 - e);
         }
-        for (const int64_t a : edges) {
-            for (const int64_t b : edges) cases.push_back({n, a, b});
+        for (const uint64_t a : edges) {
+            for (const uint64_t b : edges) cases.push_back({n, a, b});
         }
     }
     constexpr int kRandomCases = 1000000;
     for (int i = 0; i < kRandomCases; ++i) {
         const uint64_t n = moduli[nextRandom(state) % moduli.size()];
-        const uint64_t range = bound * n;
-        int64_t a = static_cast<int64_t>(nextRandom(state) % range);
-        int64_t b = static_cast<int64_t>(nextRandom(state) % range);
-        if (negative && (nextRandom(state) & 1) != 0) a = -a;
-        if (negative && (nextRandom(state) & 1) != 0) b = -b;
+        const u128 range = u128{bound} * n;
+        uint64_t a = static_cast<uint64_t>(nextRandom(state) % range);
+        uint64_t b = static_cast<uint64_t>(nextRandom(state) % range);
+        if (negative && (nextRandom(state) & 1) != 0) a = 0 - a;
+        if (negative && (nextRandom(state) & 1) != 0) b = 0 - b;
         cases.push_back({n, a, b});
     }
     return cases;
 }
 
-// x mod n in [0, n) for a signed x.
-uint64_t residue(int64_t x, uint64_t n) {
-    const uint64_t magnitude = x < 0 ? 0 - static_cast<uint64_t>(x) : static_cast<uint64_t>(x);
-    const uint64_t r = magnitude % n;
-    return x < 0 && r != 0 ? n - r : r;
+// x mod n in [0, n), x unsigned or, where isSigned, two's complement.
+uint64_t residue(uint64_t x, uint64_t n, bool isSigned) {
+    if (!isSigned || static_cast<int64_t>(x) >= 0) return x % n;
+    const uint64_t r = (0 - x) % n;
+    return r == 0 ? 0 : n - r;
 }
-uint64_t productResidue(int64_t a, int64_t b, uint64_t n) {
-    return static_cast<uint64_t>(u128{residue(a, n)} * residue(b, n) % n);
+uint64_t productResidue(const Case& c, bool isSigned) {
+    return static_cast<uint64_t>(u128{residue(c.a, c.n, isSigned)} * residue(c.b, c.n, isSigned) % c.n);
 }
 
 // Runs the cases four lanes at a time through product (n, a, b -> results)
@@ -119,22 +128,22 @@ int failures(const char* name, const std::vector<Case>& cases, Product product, 
     };
     for (size_t first = 0; first < cases.size(); first += kLanes) {
         Plain n;
-        Signed a;
-        Signed b;
+        Plain a;
+        Plain b;
         for (int k = 0; k < kLanes; ++k) {
             const Case& c = caseAt(first, k);
             n[k] = c.n;
             a[k] = c.a;
             b[k] = c.b;
         }
-        const Signed result = product(n, a, b);
+        const Plain result = product(n, a, b);
         for (int k = 0; k < kLanes; ++k) {
             const Case& c = caseAt(first, k);
             if (accept(c, result[k])) continue;
             if (++failed <= 5) {
-                std::printf("FAIL %s: n = %llu, a = %lld, b = %lld gave %lld\n", name,
-                            static_cast<unsigned long long>(c.n), static_cast<long long>(c.a),
-                            static_cast<long long>(c.b), static_cast<long long>(result[k]));
+                std::printf("FAIL %s: n = %llu, a = %llu, b = %llu gave %llu\n", name,
+                            static_cast<unsigned long long>(c.n), static_cast<unsigned long long>(c.a),
+                            static_cast<unsigned long long>(c.b), static_cast<unsigned long long>(result[k]));
             }
         }
     }
@@ -142,27 +151,13 @@ int failures(const char* name, const std::vector<Case>& cases, Product product, 
     return failed;
 }
 
-// The Montgomery product of the limbs: r 2^62 = a b mod n, with r below n
-// (Reduced) or 2n (Lazy).
-template <tul::avx2::Range kRange>
-int checkLimbs(const char* name, int bits, uint64_t& state) {
-    constexpr uint64_t bound = kRange == tul::avx2::Range::Reduced ? 1 : 2;
-    const std::vector<Case> cases = casesFor(moduliUpTo(bits, state), bound, false, state);
-    const auto product = [](const Plain& n, const Signed& a, const Signed& b) {
-        Plain ua, ub;
-        for (int k = 0; k < kLanes; ++k) {
-            ua[k] = static_cast<uint64_t>(a[k]);
-            ub[k] = static_cast<uint64_t>(b[k]);
-        }
-        const Plain r = limbProduct<kRange>(n, ua, ub);
-        Signed s;
-        for (int k = 0; k < kLanes; ++k) s[k] = static_cast<int64_t>(r[k]);
-        return s;
-    };
-    const auto accept = [](const Case& c, int64_t r) {
-        if (r < 0 || static_cast<uint64_t>(r) >= bound * c.n) return false;
-        const uint64_t times2To62 = static_cast<uint64_t>((u128{static_cast<uint64_t>(r)} << 62) % c.n);
-        return times2To62 == productResidue(c.a, c.b, c.n);
+// A Montgomery product: r 2^shift = a b mod n, with r below bound n.
+template <typename Product>
+int checkMontgomery(const char* name, u128 limit, uint64_t bound, int shift, Product product, uint64_t& state) {
+    const std::vector<Case> cases = casesFor(moduliBelow(limit, state), bound, false, state);
+    const auto accept = [&](const Case& c, uint64_t r) {
+        if (u128{r} >= u128{bound} * c.n) return false;
+        return static_cast<uint64_t>((u128{r % c.n} << shift) % c.n) == productResidue(c, false);
     };
     return failures(name, cases, product, accept);
 }
@@ -171,12 +166,13 @@ int checkLimbs(const char* name, int bits, uint64_t& state) {
 // to it in (-n, n) (Signed).
 template <tul::avx2::Sign kSign>
 int checkDoubles(const char* name, uint64_t& state) {
-    constexpr bool negative = kSign == tul::avx2::Sign::Signed;
-    const std::vector<Case> cases = casesFor(moduliUpTo(50, state), 1, negative, state);
-    const auto accept = [](const Case& c, int64_t r) {
+    constexpr bool isSigned = kSign == tul::avx2::Sign::Signed;
+    const std::vector<Case> cases = casesFor(moduliBelow(tul::avx2::kDoubleLimit, state), 1, isSigned, state);
+    const auto accept = [](const Case& c, uint64_t r) {
+        const int64_t value = static_cast<int64_t>(r);
         const int64_t n = static_cast<int64_t>(c.n);
-        if (r >= n || r <= -n || (!negative && r < 0)) return false;
-        return residue(r, c.n) == productResidue(c.a, c.b, c.n);
+        if (value >= n || value <= -n || (!isSigned && value < 0)) return false;
+        return residue(r, c.n, true) == productResidue(c, isSigned);
     };
     return failures(name, cases, doubleProduct<kSign>, accept);
 }
@@ -188,9 +184,13 @@ int checkAvx2Products() {
         std::puts("AVX2 lanes skipped: this CPU (or its OS) has no AVX2 and FMA");
         return kAvx2Skipped;
     }
+    using tul::avx2::Range;
     uint64_t state = 0x9e3779b97f4a7c15u;
-    int failed = checkLimbs<tul::avx2::Range::Reduced>("31-bit limbs, n < 2^62", 62, state);
-    failed += checkLimbs<tul::avx2::Range::Lazy>("31-bit limbs, lazy, n < 2^60", 60, state);
+    int failed = checkMontgomery("32-bit halves, any n", u128{1} << 64, 1, 64, halfProduct, state);
+    failed += checkMontgomery("31-bit limbs, n < 2^62", tul::avx2::kReducedLimit, 1, 62, limbProduct<Range::Reduced>,
+                              state);
+    failed += checkMontgomery("31-bit limbs, lazy, n < 2^60", tul::avx2::kLazyLimit, 2, 62, limbProduct<Range::Lazy>,
+                              state);
     failed += checkDoubles<tul::avx2::Sign::Unsigned>("doubles, n < 2^50", state);
     failed += checkDoubles<tul::avx2::Sign::Signed>("doubles, signed, n < 2^50", state);
     return failed == 0 ? 0 : 1;

@@ -136,6 +136,27 @@ template <int kChains, tul::avx2::Range kRange>
     });
 }
 
+template <int kChains>
+[[gnu::noinline]] double halfNanoseconds(uint64_t n) {
+    tul::avx2::Plain moduli;
+    moduli.fill(n);
+    const tul::avx2::HalfModulus m = tul::avx2::makeHalfModulus(moduli);
+    return bestNanoseconds(kChains, [&] {
+        std::array<tul::avx2::Halves, kChains> x;
+        for (int c = 0; c < kChains; ++c) x[c] = tul::avx2::halvesOf(_mm256_set1_epi64x(3 + c));
+        const tul::avx2::Halves y = tul::avx2::halvesOf(_mm256_set1_epi64x(12345));
+        const Clock::time_point begin = Clock::now();
+        for (int i = 0; i < kSteps; ++i) {
+            for (int c = 0; c < kChains; ++c) x[c] = tul::avx2::mul(m, x[c], y);
+        }
+        const double seconds = secondsSince(begin);
+        uint64_t sum = 0;
+        for (const tul::avx2::Halves& v : x) sum ^= tul::avx2::store(tul::avx2::wholeOf(v))[0];
+        if (sum == 1) std::puts("");
+        return seconds;
+    });
+}
+
 template <int kChains, tul::avx2::Sign kSign>
 [[gnu::noinline]] double doubleNanoseconds(uint64_t n) {
     tul::avx2::Plain moduli;
@@ -150,7 +171,7 @@ template <int kChains, tul::avx2::Sign kSign>
             for (int c = 0; c < kChains; ++c) x[c] = tul::avx2::mulDouble<kSign>(m, x[c], y);
         }
         const double seconds = secondsSince(begin);
-        int64_t sum = 0;
+        uint64_t sum = 0;
         for (const tul::avx2::Doubles v : x) sum ^= tul::avx2::integersOf(v)[0];
         if (sum == 1) std::puts("");
         return seconds;
@@ -278,8 +299,13 @@ int main(int argc, char** argv) {
     if (tul::avx2::cpuHasAvx2()) {
         using tul::avx2::Range;
         using tul::avx2::Sign;
-        constexpr uint64_t kBelow60 = (uint64_t{1} << 60) - 93;
-        constexpr uint64_t kBelow50 = (uint64_t{1} << 50) - 27;
+        constexpr uint64_t kBelow60 = tul::avx2::kLazyLimit - 93;
+        constexpr uint64_t kBelow50 = tul::avx2::kDoubleLimit - 27;
+        rows.push_back({"AVX2, 2 x 32-bit halves, any n",
+                        4,
+                        64,
+                        {halfNanoseconds<1>(kFull), halfNanoseconds<2>(kFull), halfNanoseconds<4>(kFull),
+                         halfNanoseconds<8>(kFull), halfNanoseconds<16>(kFull)}});
         rows.push_back({"AVX2, 2 x 31-bit limbs, n < 2^62",
                         4,
                         62,
