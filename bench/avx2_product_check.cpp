@@ -187,10 +187,10 @@ int checkAvx2Products() {
     using tul::avx2::Range;
     uint64_t state = 0x9e3779b97f4a7c15u;
     int failed = checkMontgomery("32-bit halves, any n", u128{1} << 64, 1, 64, halfProduct, state);
-    failed += checkMontgomery("31-bit limbs, n < 2^62", tul::avx2::kReducedLimit, 1, 62, limbProduct<Range::Reduced>,
-                              state);
-    failed += checkMontgomery("31-bit limbs, lazy, n < 2^60", tul::avx2::kLazyLimit, 2, 62, limbProduct<Range::Lazy>,
-                              state);
+    failed +=
+        checkMontgomery("31-bit limbs, n < 2^62", tul::avx2::kReducedLimit, 1, 62, limbProduct<Range::Reduced>, state);
+    failed +=
+        checkMontgomery("31-bit limbs, lazy, n < 2^60", tul::avx2::kLazyLimit, 2, 62, limbProduct<Range::Lazy>, state);
     failed += checkDoubles<tul::avx2::Sign::Unsigned>("doubles, n < 2^50", state);
     failed += checkDoubles<tul::avx2::Sign::Signed>("doubles, signed, n < 2^50", state);
     return failed == 0 ? 0 : 1;
