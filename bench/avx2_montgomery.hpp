@@ -1,8 +1,11 @@
 // Modular products in four 64-bit AVX2 lanes, one modulus a lane, for
-// measuring what a CPU with AVX2 but no AVX-512 IFMA could give ECM: a
-// Montgomery product in two 31-bit limbs (n < 2^62), and a plain product in
-// doubles with FMA (n < 2^50). The code is compiled for AVX2 and FMA alone
-// (TUL_AVX2_TARGET_BEGIN); call it only where cpuHasAvx2().
+// measuring what a CPU with AVX2 but no AVX-512 IFMA could give ECM:
+// Montgomery products in two 32-bit halves (any odd n below 2^64) and in two
+// 31-bit limbs (n < 2^62), and a plain product in doubles with FMA
+// (n < 2^50). Measured, they do not pay for n of 51 bits and more, so they
+// are the bench tool's only (docs/performance.md, "AVX2 alone"). The code is
+// compiled for AVX2 and FMA alone (TUL_AVX2_TARGET_BEGIN); call it only where
+// cpuHasAvx2().
 #pragma once
 
 #include <array>
