@@ -117,7 +117,7 @@ std::vector<uint64_t> hardValues(const Range& range) {
         power(8161, 4) * power(3, 5),
         8161,
         8167,  // the first prime past the table
-        257 * 263,
+        257ull * 263,
         251ull * 257 * 263 * 269,
         UINT64_MAX,  // 3 5 17 257 641 65537 6700417
         UINT64_MAX - 2,
