@@ -35,9 +35,10 @@ bool askCpu() {
     if ((extendedControlRegister0() & kZmmState) != kZmmState) return false;
     __cpuid_count(7, 0, eax, ebx, ecx, edx);
     constexpr unsigned kAvx512f = 1u << 16;
+    constexpr unsigned kAvx512dq = 1u << 17;
     constexpr unsigned kAvx512ifma = 1u << 21;
     constexpr unsigned kAvx512vl = 1u << 31;
-    constexpr unsigned kNeeded = kAvx512f | kAvx512ifma | kAvx512vl;
+    constexpr unsigned kNeeded = kAvx512f | kAvx512dq | kAvx512ifma | kAvx512vl;
     return (ebx & kNeeded) == kNeeded;
 }
 #else

@@ -4,7 +4,7 @@
 
 namespace tul {
 
-// True when the CPU has AVX-512F, VL and IFMA and the operating system saves
+// True when the CPU has AVX-512F, VL, DQ and IFMA and the operating system saves
 // the opmask and all 512-bit registers across context switches; always false
 // where this build has no vector lanes. Asked once, then remembered.
 bool cpuHasVectorLanes();

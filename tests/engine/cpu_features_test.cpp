@@ -22,13 +22,14 @@ TEST(CpuFeaturesTest, AgreesWithTheKernelsFlags) {
     while (std::getline(cpuinfo, line) && line.rfind("flags", 0) != 0) {
     }
     std::istringstream words(line);
-    bool f = false, vl = false, ifma = false;
+    bool f = false, vl = false, dq = false, ifma = false;
     for (std::string word; words >> word;) {
         f = f || word == "avx512f";
         vl = vl || word == "avx512vl";
+        dq = dq || word == "avx512dq";
         ifma = ifma || word == "avx512ifma";
     }
-    EXPECT_EQ(tul::cpuHasVectorLanes(), f && vl && ifma) << line;
+    EXPECT_EQ(tul::cpuHasVectorLanes(), f && vl && dq && ifma) << line;
 }
 #endif
 
