@@ -38,9 +38,10 @@ using CurveLanes = VectorLanes<2>;
 uint64_t searchWithVectorCurves(uint64_t n, int maxCurves, int firstCurve) {
     const Montgomery m = makeMontgomery(n);
     const int firstBatchEnd = std::min(maxCurves, firstCurve + VectorLanes<1>::kLanes);
-    const uint64_t factor = searchWithCurves<VectorLanes<1>>(m, firstBatchEnd, firstCurve);
+    const uint64_t factor =
+        searchFromCurve<VectorLanes<1>>(m, kPlans[planIndexForFirstVectorBatch(n)], firstCurve, firstBatchEnd);
     if (factor != 0 || firstBatchEnd >= maxCurves) return factor;
-    return searchWithCurves<CurveLanes>(m, maxCurves, firstBatchEnd);
+    return searchFromCurve<CurveLanes>(m, kPlans[planIndexForSize(n)], firstBatchEnd, maxCurves);
 }
 
 namespace {

@@ -63,7 +63,7 @@ TEST(VectorLanesTest, GiveTheScalarLanesResiduesForEveryPlan) {
         int plan;
         int bits;  // of n = p q, p of about bits / 2
     };
-    const Case cases[] = {{0, 42}, {1, 50}, {2, 56}, {3, 61}, {4, 63}, {4, 64}};
+    const Case cases[] = {{0, 42}, {1, 50}, {2, 56}, {3, 61}, {4, 63}, {4, 64}, {5, 63}, {5, 64}};
     int compared = 0;
     int comparedProducts = 0;
     for (const Case& c : cases) {
