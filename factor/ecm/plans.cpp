@@ -51,10 +51,10 @@ constexpr Plan makePlan(int b1, int b2, int giantStep) {
 // would cost more than the steps save. The plan for 63 and 64 bits takes
 // steps of 180: 24 baby steps against 16 for 120, but a third fewer giant
 // steps. Steps of D reach the primes from D/2 on only, so D/2 stays below B1.
-// Plan 5 is the first vector batch's for 63 and 64 bits (with curves almost
-// free on the vector lanes, the first batch's wait is what counts): B1 = 120
-// finds a factor on 57 % of the products of two 32-bit primes from 2^63 on
-// where B1 = 150 finds one on 70 %, for 0.85 of its time.
+// Plan 5 is the first vector batch's for 63 and 64 bits, where the median
+// value ends, so that batch's wait is what counts: after the four scalar
+// curves, eight at B1 = 120 split 57 % of the products of two 32-bit primes
+// from 2^63 on where B1 = 150 splits 70 %, in 0.85 of the time.
 constexpr std::array<Plan, kPlanCount> kPlanTable = {
     makePlan(35, 35 * 25, 60),  makePlan(47, 47 * 25, 60),    makePlan(70, 70 * 50, 120),
     makePlan(85, 85 * 50, 120), makePlan(150, 150 * 40, 180), makePlan(120, 120 * 40, 180),
