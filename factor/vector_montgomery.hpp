@@ -126,6 +126,14 @@ inline Modulus makeModulus(const Plain& n) {
         value[k] = n[k];
         offset[k] = u128{n[k]} << kDifferenceOffsetShift;
         factorBound[k] = u128{n[k]} << kFactorBoundShift;
+        // A lane with the modulus of the one before (one value's curves in
+        // every lane) takes its constants: each costs two 128-bit divisions.
+        if (k > 0 && n[k] == n[k - 1]) {
+            one[k] = one[k - 1];
+            rSquared[k] = rSquared[k - 1];
+            negatedInverse[k] = negatedInverse[k - 1];
+            continue;
+        }
         const uint64_t r = static_cast<uint64_t>((u128{1} << 104) % n[k]);
         one[k] = r;
         rSquared[k] = static_cast<uint64_t>(u128{r} * r % n[k]);
@@ -159,7 +167,8 @@ inline Modulus makeModulus(const Plain& n) {
 // The form x 2^104 mod n of any 64-bit values, below 2n.
 inline Residues fromPlain(const Modulus& m, const Plain& values) {
     std::array<u128, kLanes> reduced;
-    for (int k = 0; k < kLanes; ++k) reduced[k] = values[k] % m.value[k];
+    // Most values are below n already: the division only where they are not.
+    for (int k = 0; k < kLanes; ++k) reduced[k] = values[k] < m.value[k] ? values[k] : values[k] % m.value[k];
     return mul(m, fromWide(reduced), m.rSquared);
 }
 
@@ -169,7 +178,7 @@ inline Residues fromSigned(const Modulus& m, const std::array<int64_t, kLanes>& 
     for (int k = 0; k < kLanes; ++k) {
         const uint64_t magnitude =
             values[k] < 0 ? 0 - static_cast<uint64_t>(values[k]) : static_cast<uint64_t>(values[k]);
-        const uint64_t residue = magnitude % m.value[k];
+        const uint64_t residue = magnitude < m.value[k] ? magnitude : magnitude % m.value[k];
         plain[k] = values[k] < 0 && residue != 0 ? m.value[k] - residue : residue;
     }
     return fromPlain(m, plain);

@@ -51,9 +51,13 @@ constexpr Plan makePlan(int b1, int b2, int giantStep) {
 // would cost more than the steps save. The plan for 63 and 64 bits takes
 // steps of 180: 24 baby steps against 16 for 120, but a third fewer giant
 // steps. Steps of D reach the primes from D/2 on only, so D/2 stays below B1.
+// Plan 5 is the first vector batch's for 63 and 64 bits, where the median
+// value ends, so that batch's wait is what counts: after the four scalar
+// curves, eight at B1 = 120 split 57 % of the products of two 32-bit primes
+// from 2^63 on where B1 = 150 splits 70 %, in 0.85 of the time.
 constexpr std::array<Plan, kPlanCount> kPlanTable = {
     makePlan(35, 35 * 25, 60),  makePlan(47, 47 * 25, 60),    makePlan(70, 70 * 50, 120),
-    makePlan(85, 85 * 50, 120), makePlan(150, 150 * 40, 180),
+    makePlan(85, 85 * 50, 120), makePlan(150, 150 * 40, 180), makePlan(120, 120 * 40, 180),
 };
 
 constexpr bool plansFitTheirTables() {
@@ -80,6 +84,11 @@ int planIndexForSize(uint64_t n) {
     if (bits <= 58) return 2;
     if (bits <= 62) return 3;
     return 4;
+}
+
+int planIndexForFirstVectorBatch(uint64_t n) {
+    const int sizePlan = planIndexForSize(n);
+    return sizePlan == 4 ? 5 : sizePlan;
 }
 
 }  // namespace tul::ecm

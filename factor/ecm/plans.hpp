@@ -32,7 +32,7 @@ struct Plan {
     int giantSteps;
 };
 
-constexpr int kPlanCount = 5;
+constexpr int kPlanCount = 6;
 extern const std::array<Plan, kPlanCount> kPlans;
 
 // The first kShortBatches batches of curves take plans 0, 1, ... whatever the
@@ -40,6 +40,12 @@ extern const std::array<Plan, kPlanCount> kPlans;
 // takes the plan for the size of n.
 constexpr int kShortBatches = 2;
 int planIndexForSize(uint64_t n);
+
+// The plan of the first batch of vector curves on one value, where most
+// values that reach the vector lanes end: the size's plan, but for 63 and 64
+// bits a shorter one that ends sooner and still finds the factor on about
+// half the products of two 32-bit primes.
+int planIndexForFirstVectorBatch(uint64_t n);
 
 inline const Plan& planForBatch(int sizePlan, int batch) {
     return kPlans[batch < kShortBatches && batch < sizePlan ? batch : sizePlan];

@@ -14,12 +14,11 @@
 namespace tul::ecm {
 
 // A proper factor of the modulus of scalar, or 0 when each of the curves
-// from firstCurve up to maxCurves has failed. A search that takes over from
-// one that has tried the first curves starts past them.
-template <LaneArithmetic L>
-uint64_t searchWithCurves(const Montgomery& scalar, int maxCurves, int firstCurve = 0) {
+// from firstCurve up to maxCurves has failed; batch b of the search (from 0)
+// takes the plan planOfBatch(b).
+template <LaneArithmetic L, typename PlanOfBatch>
+uint64_t searchBatches(const Montgomery& scalar, int firstCurve, int maxCurves, PlanOfBatch planOfBatch) {
     const typename L::Modulus m = L::broadcast(scalar);
-    const int sizePlan = planIndexForSize(scalar.modulus);
     Curves<L> curves = curvesFromFractions<L>(scalar, m, fractionsOfBatch<L>(m, firstCurve));
     for (int c = firstCurve; c < maxCurves; c += L::kLanes) {
         if (curves.factor != 0) return curves.factor;
@@ -39,14 +38,13 @@ uint64_t searchWithCurves(const Montgomery& scalar, int maxCurves, int firstCurv
             return factor;
         };
         if (curves.usable) {
-            // A search that takes over from another is past the short batches.
-            const int batch = firstCurve == 0 ? c / L::kLanes : kShortBatches;
-            const Plan& plan = planForBatch(sizePlan, batch);
+            const int batch = (c - firstCurve) / L::kLanes;
+            const Plan& plan = planOfBatch(batch);
             // The last short batch's curves go on to the plan for the size of
             // n: part of that plan's stage 1 is paid already. (The first short
             // batch's curves do not: a fresh batch finds the factors much below
             // the square root of n more often than those curves taken further.)
-            const Plan& further = planForBatch(sizePlan, batch + 1);
+            const Plan& further = planOfBatch(batch + 1);
             const bool extend = batch == kShortBatches - 1 && &further != &plan;
             const Points<L> q = stageOne<L>(m, plan, curves.baseX, curves.a24);
             uint64_t factor = stageTwoFinds(plan, q, !last && !extend);
@@ -63,6 +61,22 @@ uint64_t searchWithCurves(const Montgomery& scalar, int maxCurves, int firstCurv
             curves = nextInverted ? curvesFromInverse<L>(m, next, inverse) : curvesFromFractions<L>(scalar, m, next);
     }
     return 0;
+}
+
+// A search from the first curve: the short batches, then the plan for the
+// size of n.
+template <LaneArithmetic L>
+uint64_t searchWithCurves(const Montgomery& scalar, int maxCurves) {
+    const int sizePlan = planIndexForSize(scalar.modulus);
+    return searchBatches<L>(scalar, 0, maxCurves,
+                            [sizePlan](int batch) -> const Plan& { return planForBatch(sizePlan, batch); });
+}
+
+// A search that takes over from one that has tried the curves below
+// firstCurve: past the short batches, every batch takes plan.
+template <LaneArithmetic L>
+uint64_t searchFromCurve(const Montgomery& scalar, const Plan& plan, int firstCurve, int maxCurves) {
+    return searchBatches<L>(scalar, firstCurve, maxCurves, [&plan](int) -> const Plan& { return plan; });
 }
 
 }  // namespace tul::ecm

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
 
 #include "factor/always_inline.hpp"
 #include "factor/ecm/lane_arithmetic.hpp"
@@ -17,24 +18,37 @@
 
 namespace tul::ecm {
 
+// Which moduli the lanes may hold. With OneModulus (one value's curves) all
+// registers take the constants of one vec::Modulus, which the compiler then
+// keeps once: with two registers a residue a curve step otherwise holds two
+// copies and spills points to memory. ModulusPerLane allows both.
+struct OneModulus {};
+struct ModulusPerLane {};
+
 // Nothing is reduced but by the products, which give residues below 2n: a
 // sum or difference of a few of those is far below the 2^14 n that a factor
 // may reach, and a subtrahend of sub stays below its 16 n (both checked in
 // debug builds).
-template <int kVectors>
+template <int kVectors, typename Moduli = ModulusPerLane>
 struct VectorLanes {
     static constexpr int kLanes = vec::kLanes * kVectors;
+    static constexpr bool kOneModulus = std::is_same_v<Moduli, OneModulus>;
     struct Residues {
         std::array<vec::Residues, kVectors> part;
     };
     struct Modulus {
-        std::array<vec::Modulus, kVectors> part;
+        std::array<vec::Modulus, kOneModulus ? 1 : kVectors> part;
         bool shared;        // one modulus in every lane: then scalar is it
         Montgomery scalar;  // for the inversion across lanes
         uint64_t rSquared;  // scalar's form of 2^64
         uint64_t rCubed;    // scalar's form of 2^128
     };
     using Plain = std::array<uint64_t, kLanes>;
+
+    // The modulus of register v.
+    TUL_ALWAYS_INLINE static const vec::Modulus& modulusOf(const Modulus& m, int v) {
+        return m.part[kOneModulus ? 0 : v];
+    }
 
     static Modulus broadcast(const Montgomery& scalar) {
         Modulus m{};
@@ -49,7 +63,7 @@ struct VectorLanes {
     }
 
     // One odd modulus above 1 per lane.
-    static Modulus perLane(const Plain& n) {
+    static Modulus perLane(const Plain& n) requires(!kOneModulus) {
         Modulus m{};
         for (int v = 0; v < kVectors; ++v) {
             vec::Plain part;
@@ -62,22 +76,22 @@ struct VectorLanes {
     TUL_ALWAYS_INLINE static Residues mul(const Modulus& m, const Residues& a, const Residues& b) {
         Residues r;
         for (int v = 0; v < kVectors; ++v) {
-            TUL_PRECONDITION(vec::belowFactorBound(m.part[v], a.part[v]) &&
-                             vec::belowFactorBound(m.part[v], b.part[v]));
-            r.part[v] = vec::mul(m.part[v], a.part[v], b.part[v]);
+            TUL_PRECONDITION(vec::belowFactorBound(modulusOf(m, v), a.part[v]) &&
+                             vec::belowFactorBound(modulusOf(m, v), b.part[v]));
+            r.part[v] = vec::mul(modulusOf(m, v), a.part[v], b.part[v]);
         }
         return r;
     }
     TUL_ALWAYS_INLINE static Residues add(const Modulus& m, const Residues& a, const Residues& b) {
         Residues r;
-        for (int v = 0; v < kVectors; ++v) r.part[v] = vec::add(m.part[v], a.part[v], b.part[v]);
+        for (int v = 0; v < kVectors; ++v) r.part[v] = vec::add(modulusOf(m, v), a.part[v], b.part[v]);
         return r;
     }
     TUL_ALWAYS_INLINE static Residues sub(const Modulus& m, const Residues& a, const Residues& b) {
         Residues r;
         for (int v = 0; v < kVectors; ++v) {
-            TUL_PRECONDITION(vec::belowDifferenceOffset(m.part[v], b.part[v]));
-            r.part[v] = vec::sub(m.part[v], a.part[v], b.part[v]);
+            TUL_PRECONDITION(vec::belowDifferenceOffset(modulusOf(m, v), b.part[v]));
+            r.part[v] = vec::sub(modulusOf(m, v), a.part[v], b.part[v]);
         }
         return r;
     }
@@ -90,7 +104,7 @@ struct VectorLanes {
 
     static Residues one(const Modulus& m) {
         Residues r;
-        for (int v = 0; v < kVectors; ++v) r.part[v] = m.part[v].one;
+        for (int v = 0; v < kVectors; ++v) r.part[v] = modulusOf(m, v).one;
         return r;
     }
 
@@ -99,7 +113,7 @@ struct VectorLanes {
         for (int v = 0; v < kVectors; ++v) {
             std::array<int64_t, vec::kLanes> part;
             for (int k = 0; k < vec::kLanes; ++k) part[k] = values[v * vec::kLanes + k];
-            r.part[v] = vec::fromSigned(m.part[v], part);
+            r.part[v] = vec::fromSigned(modulusOf(m, v), part);
         }
         return r;
     }
@@ -107,7 +121,7 @@ struct VectorLanes {
     static Plain toPlain(const Modulus& m, const Residues& a) {
         Plain plain;
         for (int v = 0; v < kVectors; ++v) {
-            const vec::Plain part = vec::toPlain(m.part[v], a.part[v]);
+            const vec::Plain part = vec::toPlain(modulusOf(m, v), a.part[v]);
             for (int k = 0; k < vec::kLanes; ++k) plain[v * vec::kLanes + k] = part[k];
         }
         return plain;
@@ -118,7 +132,7 @@ struct VectorLanes {
         for (int v = 0; v < kVectors; ++v) {
             vec::Plain part;
             for (int k = 0; k < vec::kLanes; ++k) part[k] = plain[v * vec::kLanes + k];
-            r.part[v] = vec::fromPlain(m.part[v], part);
+            r.part[v] = vec::fromPlain(modulusOf(m, v), part);
         }
         return r;
     }
@@ -133,7 +147,7 @@ struct VectorLanes {
     static bool invert(const Modulus& m, const Residues& a, Residues& inverses) {
         const Plain plain = toPlain(m, a);
         Plain inverse;
-        if (m.shared) {
+        if (kOneModulus || m.shared) {
             Plain acrossLanes;
             Plain form;
             for (int k = 0; k < kLanes; ++k) form[k] = montMul(m.scalar, plain[k], m.rSquared);
@@ -153,7 +167,7 @@ struct VectorLanes {
             std::array<const vec::Modulus*, kVectors> moduli;
             std::array<vec::Plain, kVectors> parts;
             for (int v = 0; v < kVectors; ++v) {
-                moduli[v] = &m.part[v];
+                moduli[v] = &modulusOf(m, v);
                 for (int k = 0; k < vec::kLanes; ++k) parts[v][k] = plain[v * vec::kLanes + k];
             }
             const std::array<vec::Plain, kVectors> partInverses = vec::inverses<kVectors>(moduli, parts);
@@ -169,6 +183,7 @@ struct VectorLanes {
     }
 };
 
-static_assert(LaneArithmetic<VectorLanes<1>> && LaneArithmetic<VectorLanes<2>> && LaneArithmetic<VectorLanes<4>>);
+static_assert(LaneArithmetic<VectorLanes<1>> && LaneArithmetic<VectorLanes<2>> && LaneArithmetic<VectorLanes<4>> &&
+              LaneArithmetic<VectorLanes<1, OneModulus>> && LaneArithmetic<VectorLanes<2, OneModulus>>);
 
 }  // namespace tul::ecm

@@ -30,17 +30,20 @@ TUL_VECTOR_TARGET_BEGIN
 namespace tul::ecm {
 
 // Two registers a residue: four independent vector products in flight in
-// most steps of a curve, where one register would leave two.
-using CurveLanes = VectorLanes<2>;
+// most steps of a curve, where one register would leave two. One value's
+// curves share one modulus.
+using CurveLanes = VectorLanes<2, OneModulus>;
+using FirstBatchLanes = VectorLanes<1, OneModulus>;
 
 // A batch of eight, one register a residue, ends sooner than one of sixteen,
 // and most values end in it; the tail gets sixteen a batch.
 uint64_t searchWithVectorCurves(uint64_t n, int maxCurves, int firstCurve) {
     const Montgomery m = makeMontgomery(n);
-    const int firstBatchEnd = std::min(maxCurves, firstCurve + VectorLanes<1>::kLanes);
-    const uint64_t factor = searchWithCurves<VectorLanes<1>>(m, firstBatchEnd, firstCurve);
+    const int firstBatchEnd = std::min(maxCurves, firstCurve + FirstBatchLanes::kLanes);
+    const uint64_t factor =
+        searchFromCurve<FirstBatchLanes>(m, kPlans[planIndexForFirstVectorBatch(n)], firstCurve, firstBatchEnd);
     if (factor != 0 || firstBatchEnd >= maxCurves) return factor;
-    return searchWithCurves<CurveLanes>(m, maxCurves, firstBatchEnd);
+    return searchFromCurve<CurveLanes>(m, kPlans[planIndexForSize(n)], firstBatchEnd, maxCurves);
 }
 
 namespace {

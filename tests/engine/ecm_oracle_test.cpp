@@ -186,7 +186,8 @@ void checkPlan(int planIndex, uint64_t p, uint64_t q, Tally& tally) {
     const Plan& plan = tul::ecm::kPlans[planIndex];
     const Bounds bounds = boundsOf(plan);
     const uint64_t n = p * q;
-    ASSERT_EQ(tul::ecm::planIndexForSize(n), planIndex) << n;
+    ASSERT_TRUE(tul::ecm::planIndexForSize(n) == planIndex || tul::ecm::planIndexForFirstVectorBatch(n) == planIndex)
+        << n;
     const tul::Montgomery scalar = tul::makeMontgomery(n);
     const typename L::Modulus m = L::broadcast(scalar);
     for (int first = 0; first < kTorsionEightCurveCount; first += L::kLanes) {
@@ -274,7 +275,8 @@ uint64_t previousPrime(uint64_t below) {
 // size (residues below 2n up to 2^62, sums left unreduced up to 2^63, all
 // reduced above) and on the reduced sums as well (which findFactorEcm uses
 // from 2^63 on only); plan 3 once more with sums left unreduced, and those
-// with p q just below 2^63, where they come closest to their limit.
+// with p q just below 2^63, where they come closest to their limit; and the
+// first vector batch's plan for 63 and 64 bits at those sizes.
 TEST(EcmOracleTest, StagesFindExactlyWhatTheGroupOrdersPredict) {
     enum class Sums { lazyProducts, lazy, reduced };
     struct Case {
@@ -288,7 +290,7 @@ TEST(EcmOracleTest, StagesFindExactlyWhatTheGroupOrdersPredict) {
         {1, 50, Sums::reduced, false},      {2, 56, Sums::lazyProducts, false}, {2, 56, Sums::reduced, false},
         {3, 61, Sums::lazyProducts, false}, {3, 61, Sums::lazy, false},         {3, 61, Sums::reduced, false},
         {4, 63, Sums::lazy, false},         {4, 63, Sums::lazy, true},          {4, 63, Sums::reduced, false},
-        {4, 64, Sums::reduced, false}};
+        {4, 64, Sums::reduced, false},      {5, 63, Sums::lazy, true},          {5, 64, Sums::reduced, false}};
     for (const Case& c : cases) {
         Tally tally;
         uint64_t seed = 12345 + static_cast<uint64_t>(c.bits);

@@ -1,7 +1,8 @@
 // ECM on the vector lanes against the scalar lanes, which the exact oracle
 // (ecm_oracle_test.cpp) holds to the group orders: the same curves through
 // the same formulas give the same residues mod n, lane by lane, for the
-// curves, both stages, and with one modulus in all lanes or one a lane.
+// curves, both stages, and with one modulus in all lanes (in one set of
+// constants or in each register's own) or one a lane.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -36,16 +37,26 @@ namespace {
 using tul::test::kTraceLanes;
 using tul::test::LaneTrace;
 using Vector = tul::ecm::VectorLanes<2>;
-static_assert(Vector::kLanes == kTraceLanes);
+using OneModulusVector = tul::ecm::VectorLanes<2, tul::ecm::OneModulus>;
+static_assert(Vector::kLanes == kTraceLanes && OneModulusVector::kLanes == kTraceLanes);
+
+// The moduli of the lanes: one value's in every lane, given one a lane or
+// broadcast, or broadcast to registers that share one set of constants.
+enum class Moduli { perLane, broadcast, shared };
 
 TUL_VECTOR_TARGET_BEGIN
-[[gnu::noinline]] LaneTrace vectorTrace(uint64_t n, bool perLane, int planIndex, int first) {
-    Vector::Plain moduli;
-    moduli.fill(n);
+[[gnu::noinline]] LaneTrace vectorTrace(uint64_t n, Moduli moduli, int planIndex, int first) {
     const tul::Montgomery scalar = tul::makeMontgomery(n);
-    const Vector::Modulus m = perLane ? Vector::perLane(moduli) : Vector::broadcast(scalar);
     LaneTrace trace{};
     trace.usable = true;
+    if (moduli == Moduli::shared) {
+        tul::test::traceBatch<OneModulusVector>(scalar, OneModulusVector::broadcast(scalar), planIndex, first, 0,
+                                                trace);
+        return trace;
+    }
+    Vector::Plain each;
+    each.fill(n);
+    const Vector::Modulus m = moduli == Moduli::perLane ? Vector::perLane(each) : Vector::broadcast(scalar);
     tul::test::traceBatch<Vector>(scalar, m, planIndex, first, 0, trace);
     return trace;
 }
@@ -63,7 +74,7 @@ TEST(VectorLanesTest, GiveTheScalarLanesResiduesForEveryPlan) {
         int plan;
         int bits;  // of n = p q, p of about bits / 2
     };
-    const Case cases[] = {{0, 42}, {1, 50}, {2, 56}, {3, 61}, {4, 63}, {4, 64}};
+    const Case cases[] = {{0, 42}, {1, 50}, {2, 56}, {3, 61}, {4, 63}, {4, 64}, {5, 63}, {5, 64}};
     int compared = 0;
     int comparedProducts = 0;
     for (const Case& c : cases) {
@@ -83,8 +94,8 @@ TEST(VectorLanesTest, GiveTheScalarLanesResiduesForEveryPlan) {
                 bool found = false;
                 for (const uint64_t product : expected.product) found = found || tul::gcd64(product, n) != 1;
                 comparedProducts += !found;
-                for (const bool perLane : {false, true}) {
-                    const LaneTrace got = vectorTrace(n, perLane, c.plan, first);
+                for (const Moduli moduli : {Moduli::perLane, Moduli::broadcast, Moduli::shared}) {
+                    const LaneTrace got = vectorTrace(n, moduli, c.plan, first);
                     ASSERT_TRUE(got.usable) << n;
                     for (int k = 0; k < kTraceLanes; ++k) {
                         ASSERT_EQ(got.baseX[k], expected.baseX[k]) << n << " curve " << first + k;
