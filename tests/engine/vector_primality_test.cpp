@@ -12,6 +12,7 @@
 #include "factor/cpu_features.hpp"
 #include "factor/primality.hpp"
 #include "factor/vector_primality.hpp"
+#include "factor/wide_multiply.hpp"
 #include "tests/support/reference_prime.hpp"
 
 namespace {
@@ -53,7 +54,7 @@ std::vector<uint64_t> chernickCarmichaelNumbers() {
     std::vector<uint64_t> found;
     for (uint64_t k = 240000; found.size() < 6 && k > 0; --k) {
         const uint64_t a = 6 * k + 1, b = 12 * k + 1, c = 18 * k + 1;
-        const unsigned __int128 product = static_cast<unsigned __int128>(a) * b * c;
+        const tul::u128 product = tul::u128{a} * b * c;
         if (product >> 64 != 0) continue;
         if (isPrimeByTrial(a) && isPrimeByTrial(b) && isPrimeByTrial(c)) found.push_back(static_cast<uint64_t>(product));
     }
