@@ -6,8 +6,8 @@
 #include "factor/primality.hpp"
 
 #include "factor/integer_roots.hpp"
-#include "factor/primality_detail.hpp"
 #include "factor/montgomery.hpp"
+#include "factor/primality_detail.hpp"
 
 namespace tul {
 namespace {

@@ -56,19 +56,23 @@ __m512i load(const uint64_t* values) { return _mm512_loadu_si512(values); }
 
 LadderLanes startLadders(const uint64_t* n, const uint64_t* lucasParameter) {
     Plain moduli;
-    std::array<u128, kLanes> parameters;
+    Plain parameters;
     alignas(64) std::array<uint64_t, kLanes> d, s, twosBelow, twosAbove;
     for (int k = 0; k < kLanes; ++k) {
         moduli[k] = n[k];
-        parameters[k] = lucasParameter[k];  // below n: P is at most a few dozen, n at least 121
+        parameters[k] = lucasParameter[k];
         twosBelow[k] = static_cast<uint64_t>(countTrailingZeros(n[k] - 1));
         twosAbove[k] = static_cast<uint64_t>(countTrailingZeros(n[k] + 1));
         d[k] = (n[k] - 1) >> twosBelow[k];
         s[k] = (n[k] + 1) >> twosAbove[k];
     }
-    LadderLanes l{makeModulus(moduli), {}, {}, {}, {}, {}, load(d.data()), load(s.data()), load(twosBelow.data()),
-                  load(twosAbove.data())};
-    l.p = mul(l.m, fromWide(parameters), l.m.rSquared);
+    LadderLanes l;
+    l.m = makeModulus(moduli);
+    l.d = load(d.data());
+    l.s = load(s.data());
+    l.twosBelow = load(twosBelow.data());
+    l.twosAbove = load(twosAbove.data());
+    l.p = fromPlain(l.m, parameters);
     l.two = add(l.m, l.m.one, l.m.one);
     l.x = l.m.one;
     l.v = l.two;
@@ -128,20 +132,20 @@ __mmask8 passesBothTests(LadderLanes& l) {
 void testGroup(const uint64_t* n, const uint64_t* lucasParameter, bool* prime) {
     std::array<LadderLanes, kRegisters> lanes;
     uint64_t exponents = 0;
-    for (int r = 0; r < kRegisters; ++r) {
-        lanes[r] = startLadders(n + r * kLanes, lucasParameter + r * kLanes);
-        for (int k = 0; k < kLanes; ++k) {
-            const uint64_t value = n[r * kLanes + k];
-            exponents |= (value - 1) >> countTrailingZeros(value - 1) | (value + 1) >> countTrailingZeros(value + 1);
-        }
+    for (size_t r = 0; r < lanes.size(); ++r) {
+        const size_t first = r * kLanes;
+        lanes[r] = startLadders(n + first, lucasParameter + first);
+        for (size_t k = first; k < first + kLanes; ++k)
+            exponents |= (n[k] - 1) >> countTrailingZeros(n[k] - 1) | (n[k] + 1) >> countTrailingZeros(n[k] + 1);
     }
     for (int bit = 63 - countLeadingZeros(exponents); bit >= 0; --bit) {
-        const __m512i mask = _mm512_set1_epi64(static_cast<long long>(uint64_t{1} << bit));
+        const uint64_t bitValue = uint64_t{1} << bit;
+        const __m512i mask = _mm512_set1_epi64(static_cast<long long>(bitValue));
         for (LadderLanes& l : lanes) climbOneBit(l, mask);
     }
-    for (int r = 0; r < kRegisters; ++r) {
+    for (size_t r = 0; r < lanes.size(); ++r) {
         const __mmask8 passed = passesBothTests(lanes[r]);
-        for (int k = 0; k < kLanes; ++k) prime[r * kLanes + k] = ((passed >> k) & 1) != 0;
+        for (int k = 0; k < kLanes; ++k) prime[r * kLanes + static_cast<size_t>(k)] = ((passed >> k) & 1) != 0;
     }
 }
 

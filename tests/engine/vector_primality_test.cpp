@@ -19,9 +19,9 @@ namespace {
 
 #if TUL_VECTOR_LANES
 
-#define TUL_SKIP_WITHOUT_IFMA()                 \
-    if (!tul::cpuHasVectorLanes()) GTEST_SKIP() \
-        << "vector lanes skipped: this CPU (or its OS) has no AVX-512F/VL/IFMA"
+#define TUL_SKIP_WITHOUT_IFMA()                                                                         \
+    if (!tul::cpuHasVectorLanes()) GTEST_SKIP() << "vector lanes skipped: this CPU (or its OS) has no " \
+                                                   "AVX-512F/VL/IFMA"
 
 std::vector<bool> vectorAnswers(const std::vector<uint64_t>& values) {
     std::vector<uint8_t> prime(values.size() + 1, 2);  // one past the end, to see a write beyond count
@@ -56,7 +56,8 @@ std::vector<uint64_t> chernickCarmichaelNumbers() {
         const uint64_t a = 6 * k + 1, b = 12 * k + 1, c = 18 * k + 1;
         const tul::u128 product = tul::u128{a} * b * c;
         if (product >> 64 != 0) continue;
-        if (isPrimeByTrial(a) && isPrimeByTrial(b) && isPrimeByTrial(c)) found.push_back(static_cast<uint64_t>(product));
+        if (isPrimeByTrial(a) && isPrimeByTrial(b) && isPrimeByTrial(c))
+            found.push_back(static_cast<uint64_t>(product));
     }
     return found;
 }
