@@ -19,9 +19,7 @@ namespace {
 
 #if TUL_VECTOR_LANES
 
-#define TUL_SKIP_WITHOUT_IFMA()                                                                         \
-    if (!tul::cpuHasVectorLanes()) GTEST_SKIP() << "vector lanes skipped: this CPU (or its OS) has no " \
-                                                   "AVX-512F/VL/IFMA"
+constexpr const char* kNoVectorLanes = "vector lanes skipped: this CPU (or its OS) has no AVX-512F/VL/IFMA";
 
 std::vector<bool> vectorAnswers(const std::vector<uint64_t>& values) {
     std::vector<uint8_t> prime(values.size() + 1, 2);  // one past the end, to see a write beyond count
@@ -88,7 +86,7 @@ std::vector<uint64_t> hardValues() {
 }
 
 TEST(VectorPrimalityTest, AnswersTheHardValuesAsAnIndependentTest) {
-    TUL_SKIP_WITHOUT_IFMA();
+    if (!tul::cpuHasVectorLanes()) GTEST_SKIP() << kNoVectorLanes;
     const std::vector<uint64_t> values = hardValues();
     const std::vector<bool> answers = vectorAnswers(values);
     for (size_t i = 0; i < values.size(); ++i) {
@@ -101,7 +99,7 @@ TEST(VectorPrimalityTest, AnswersTheHardValuesAsAnIndependentTest) {
 // there among them), and the ranges at 2^32, 2^52 (the low limb's edge), 2^63
 // and 2^64.
 TEST(VectorPrimalityTest, MatchesIsPrimeOnEveryValueOfEachRange) {
-    TUL_SKIP_WITHOUT_IFMA();
+    if (!tul::cpuHasVectorLanes()) GTEST_SKIP() << kNoVectorLanes;
     struct Range {
         uint64_t first;
         uint64_t count;
@@ -122,7 +120,7 @@ TEST(VectorPrimalityTest, MatchesIsPrimeOnEveryValueOfEachRange) {
 // length up to a few registers past the lanes' group (fewer values than lanes
 // among them) and from every offset of the list.
 TEST(VectorPrimalityTest, MatchesIsPrimeOnMixedGroupsOfEveryLength) {
-    TUL_SKIP_WITHOUT_IFMA();
+    if (!tul::cpuHasVectorLanes()) GTEST_SKIP() << kNoVectorLanes;
     uint64_t state = 17;
     std::vector<uint64_t> mixed;
     for (int i = 0; i < 200; ++i) {
