@@ -3,16 +3,19 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <vector>
 
 #include "bench/input_sets.hpp"
+#include "factor/cpu_features.hpp"
 #include "factor/ecm.hpp"
 #include "factor/factorize.hpp"
 #include "factor/found_primes.hpp"
 #include "factor/pollard_rho.hpp"
 #include "factor/primality.hpp"
 #include "factor/trial_division.hpp"
+#include "factor/vector_primality.hpp"
 
 namespace {
 
@@ -49,6 +52,24 @@ void BM_IsPrimeOnOddComposites(benchmark::State& state) {
     overSet(state, inputSet(InputClass::semiprime), [](uint64_t n) { return tul::isPrime(n); });
 }
 BENCHMARK(BM_IsPrimeOnOddComposites);
+
+#if TUL_VECTOR_LANES
+// The same primes all together on the vector lanes; the time is per value.
+void BM_VectorPrimalityOnPrimes(benchmark::State& state) {
+    if (!tul::cpuHasVectorLanes()) {
+        state.SkipWithError("this CPU (or its OS) has no AVX-512F/VL/IFMA");
+        return;
+    }
+    const std::vector<uint64_t>& values = inputSet(InputClass::prime);
+    const std::unique_ptr<bool[]> prime = std::make_unique<bool[]>(values.size());
+    for (auto _ : state) {
+        tul::vec::testPrimality(values.data(), static_cast<int>(values.size()), prime.get());
+        benchmark::DoNotOptimize(prime.get());
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * values.size()));
+}
+BENCHMARK(BM_VectorPrimalityOnPrimes);
+#endif
 
 // The full table on values that no table prime divides, the most it ever costs.
 void BM_TrialDivisionWholeTable(benchmark::State& state) {

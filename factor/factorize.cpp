@@ -20,9 +20,7 @@ namespace {
 // Every number goes through the first primes of the table; a prime is then
 // recognised at once. A composite goes through the whole table, since the
 // curves find primes of that size all together rather than one by one.
-constexpr int kFirstTrialPrimes = 54;  // the odd primes up to 257
-constexpr uint64_t kFirstTrialBound = 257;
-constexpr uint64_t kTableBound = 8167;  // the first prime past the table
+constexpr int kFirstTrialPrimes = 54;  // the odd primes up to kFirstTrialBound
 
 uint64_t findFactor(uint64_t n, const detail::SplitMethods& methods) {
     if (n >= methods.ecmFrom) {
@@ -60,13 +58,19 @@ void splitIntoPrimes(uint64_t n, int multiplicity, bool knownComposite, const de
     splitIntoPrimes(n / divisor, multiplicity, false, methods, found, nullptr);
 }
 
+uint64_t divideOutFirstPrimes(uint64_t n, FoundPrimes& found) {
+    return divideOutTablePrimes(divideOutTwos(n, found), 0, kFirstTrialPrimes, found);
+}
+
+uint64_t divideOutLaterPrimes(uint64_t composite, FoundPrimes& found) {
+    return divideOutTablePrimes(composite, kFirstTrialPrimes, kTablePrimeCount, found);
+}
+
 void findPrimes(uint64_t n, const detail::SplitMethods& methods, FoundPrimes& found, PendingSplit* pending) {
-    uint64_t rest = divideOutTwos(n, found);
-    rest = divideOutTablePrimes(rest, 0, kFirstTrialPrimes, found);
+    const uint64_t rest = divideOutFirstPrimes(n, found);
     if (rest >= kFirstTrialBound * kFirstTrialBound && !isPrime(rest)) {
-        const uint64_t composite = rest;
-        rest = divideOutTablePrimes(rest, kFirstTrialPrimes, kTablePrimeCount, found);
-        if (rest > 1) splitIntoPrimes(rest, 1, rest == composite, methods, found, pending);
+        const uint64_t left = divideOutLaterPrimes(rest, found);
+        if (left > 1) splitIntoPrimes(left, 1, left == rest, methods, found, pending);
     } else if (rest > 1) {
         addFound(found, rest);
     }

@@ -1,6 +1,6 @@
 // The factorisation engine for many values at once: the same tables as
-// factorize, one per value, with the values whose split needs ECM sent
-// through the vector lanes together where the CPU has them.
+// factorize, one per value, with the values' primality tests and the splits
+// that need ECM sent through the vector lanes together where the CPU has them.
 #pragma once
 
 #include <cstdint>

@@ -16,12 +16,28 @@ constexpr uint64_t kEcmThreshold = uint64_t{1} << 40;
 // The split methods of factorize: rho below kEcmThreshold, ECM from there on.
 constexpr detail::SplitMethods kSplitMethods = {kEcmThreshold, kEcmCurveBudget};
 
+// The bounds of trial division: every value by the odd primes up to
+// kFirstTrialBound, a composite rest by the whole table, which ends below
+// kTableBound.
+constexpr uint64_t kFirstTrialBound = 257;
+constexpr uint64_t kTableBound = 8167;  // the first prime past the table
+
 // A composite whose split was put off: it, and how many times each of its
 // primes is to be recorded. A composite of 0 means none.
 struct PendingSplit {
     uint64_t composite;
     int multiplicity;
 };
+
+// Records n's twos and its odd primes up to kFirstTrialBound in found, and
+// returns the rest: 1, or without a prime factor up to kFirstTrialBound (so
+// prime if below kFirstTrialBound^2).
+uint64_t divideOutFirstPrimes(uint64_t n, FoundPrimes& found);
+
+// Records the primes of the rest of the table, from past kFirstTrialBound, in
+// a composite rest of divideOutFirstPrimes, and returns what is left: 1, or
+// without a prime factor below kTableBound (so prime if below kTableBound^2).
+uint64_t divideOutLaterPrimes(uint64_t composite, FoundPrimes& found);
 
 // The primes of n >= 2^32 into found: trial division, the primality test,
 // powers, then splits. With pending given, the first split that would need ECM

@@ -7,6 +7,7 @@
 
 #include "factor/integer_roots.hpp"
 #include "factor/montgomery.hpp"
+#include "factor/primality_detail.hpp"
 
 namespace tul {
 namespace {
@@ -99,17 +100,25 @@ LadderEnds climbBothLadders(const Montgomery& m, uint64_t d, uint64_t s, uint64_
 
 }  // namespace
 
-bool isPrime(uint64_t n) {
-    if (n < 64) return (0x28208a20a08a28acULL >> n) & 1;  // bit p set for each prime p
+namespace detail {
+
+PrimalityScreen screenForPrimality(uint64_t n) {
+    if (n < 64) return {0, ((0x28208a20a08a28acULL >> n) & 1) != 0};  // bit p set for each prime p
     // These also keep n + 1 from wrapping: 2^64 - 1 is a multiple of 3.
-    if (n % 2 == 0 || n % 3 == 0 || n % 5 == 0 || n % 7 == 0) return false;
-    if (n < 121) return true;
-    const uint64_t p = lucasParameter(n);
-    if (p == 0) return false;
+    if (n % 2 == 0 || n % 3 == 0 || n % 5 == 0 || n % 7 == 0) return {0, false};
+    if (n < 121) return {0, true};
+    return {lucasParameter(n), false};
+}
+
+}  // namespace detail
+
+bool isPrime(uint64_t n) {
+    const detail::PrimalityScreen screen = detail::screenForPrimality(n);
+    if (screen.lucasParameter == 0) return screen.prime;
     const Montgomery m = makeMontgomery(n);
     const int twosBelow = countTrailingZeros(n - 1);
     const int twosAbove = countTrailingZeros(n + 1);
-    const LadderEnds ends = climbBothLadders(m, (n - 1) >> twosBelow, (n + 1) >> twosAbove, p);
+    const LadderEnds ends = climbBothLadders(m, (n - 1) >> twosBelow, (n + 1) >> twosAbove, screen.lucasParameter);
     return passesStrongTestBaseTwo(m, ends.powerOfTwo, twosBelow) && passesLucasTest(m, ends.lucasV, twosAbove);
 }
 
