@@ -57,7 +57,7 @@ BENCHMARK(BM_IsPrimeOnOddComposites);
 // The same primes all together on the vector lanes; the time is per value.
 void BM_VectorPrimalityOnPrimes(benchmark::State& state) {
     if (!tul::cpuHasVectorLanes()) {
-        state.SkipWithError("this CPU (or its OS) has no AVX-512F/VL/IFMA");
+        state.SkipWithError("this CPU (or its OS) has no AVX-512F/VL/DQ/IFMA");
         return;
     }
     const std::vector<uint64_t>& values = inputSet(InputClass::prime);

@@ -99,8 +99,8 @@ int main(int argc, char** argv) {
     tul::FactorTable table;
     const Clock::time_point start = Clock::now();
     tul::factorize(6, table);
-    std::printf("first call: %.3f us; clock overhead: %lld ns\n",
-                microseconds(sinceNanoseconds(start)), static_cast<long long>(clockOverhead()));
+    std::printf("first call: %.3f us; clock overhead: %lld ns\n", microseconds(sinceNanoseconds(start)),
+                static_cast<long long>(clockOverhead()));
     std::printf("%-11s %8s %10s %10s %10s  %s\n", "class", "values", "median us", "99.9% us", "max us",
                 "slowest value");
     const char* const names[] = {"random", "semiprime", "prime", "unbalanced", "top", "small", "balanced", "full"};

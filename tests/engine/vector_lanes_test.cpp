@@ -69,7 +69,8 @@ uint64_t nextPrime(uint64_t from) {
 }
 
 TEST(VectorLanesTest, GiveTheScalarLanesResiduesForEveryPlan) {
-    if (!tul::cpuHasVectorLanes()) GTEST_SKIP() << "vector lanes skipped: this CPU (or its OS) has no AVX-512F/VL/IFMA";
+    if (!tul::cpuHasVectorLanes())
+        GTEST_SKIP() << "vector lanes skipped: this CPU (or its OS) has no AVX-512F/VL/DQ/IFMA";
     struct Case {
         int plan;
         int bits;  // of n = p q, p of about bits / 2
@@ -120,7 +121,8 @@ TEST(VectorLanesTest, GiveTheScalarLanesResiduesForEveryPlan) {
 // small for some: every answer is a proper factor or 0, every value gets one,
 // and with the full budget every value is split.
 TEST(VectorLanesTest, ManyValuesEachGetTheirOwnAnswer) {
-    if (!tul::cpuHasVectorLanes()) GTEST_SKIP() << "vector lanes skipped: this CPU (or its OS) has no AVX-512F/VL/IFMA";
+    if (!tul::cpuHasVectorLanes())
+        GTEST_SKIP() << "vector lanes skipped: this CPU (or its OS) has no AVX-512F/VL/DQ/IFMA";
     std::vector<uint64_t> n;
     for (int i = 0; i < 60; ++i) {
         const int bits = 42 + (i * 7) % 23;  // 42 to 64 bits, mixed in order

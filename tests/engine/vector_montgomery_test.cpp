@@ -80,7 +80,7 @@ TUL_VECTOR_TARGET_END
 
 bool skipped() { return !tul::cpuHasVectorLanes(); }
 #define TUL_SKIP_WITHOUT_IFMA() \
-    if (skipped()) GTEST_SKIP() << "vector lanes skipped: this CPU (or its OS) has no AVX-512F/VL/IFMA"
+    if (skipped()) GTEST_SKIP() << "vector lanes skipped: this CPU (or its OS) has no AVX-512F/VL/DQ/IFMA"
 
 uint64_t nextRandom(uint64_t& state) {
     state ^= state << 13;

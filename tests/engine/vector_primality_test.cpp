@@ -19,7 +19,7 @@ namespace {
 
 #if TUL_VECTOR_LANES
 
-constexpr const char* kNoVectorLanes = "vector lanes skipped: this CPU (or its OS) has no AVX-512F/VL/IFMA";
+constexpr const char* kNoVectorLanes = "vector lanes skipped: this CPU (or its OS) has no AVX-512F/VL/DQ/IFMA";
 
 std::vector<bool> vectorAnswers(const std::vector<uint64_t>& values) {
     std::vector<uint8_t> prime(values.size() + 1, 2);  // one past the end, to see a write beyond count
