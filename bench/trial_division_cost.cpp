@@ -13,6 +13,7 @@
 
 #include "bench/input_sets.hpp"
 #include "factor/cpu_features.hpp"
+#include "factor/factorize_steps.hpp"
 #include "factor/found_primes.hpp"
 #include "factor/primality.hpp"
 #include "factor/trial_division.hpp"
@@ -24,8 +25,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using DivideOut = uint64_t (*)(uint64_t, int, int, tul::FoundPrimes&);
 
-constexpr int kFirstTrialPrimes = 54;  // factorize's first pass, the odd primes up to 257
-constexpr uint64_t kFirstTrialBound = 257;
 constexpr int kRounds = 21;
 
 struct Call {
@@ -39,10 +38,10 @@ std::vector<Call> callsOf(tul::bench::InputClass inputClass, int count) {
     for (const uint64_t n : tul::bench::makeInputSet(inputClass, count, 1)) {
         tul::FoundPrimes found;
         uint64_t rest = tul::divideOutTwos(n, found);
-        calls.push_back({rest, 0, kFirstTrialPrimes});
-        rest = tul::detail::divideOutTablePrimesScalar(rest, 0, kFirstTrialPrimes, found);
-        if (rest >= kFirstTrialBound * kFirstTrialBound && !tul::isPrime(rest))
-            calls.push_back({rest, kFirstTrialPrimes, tul::kTablePrimeCount});
+        calls.push_back({rest, 0, tul::kFirstTrialPrimes});
+        rest = tul::detail::divideOutTablePrimesScalar(rest, 0, tul::kFirstTrialPrimes, found);
+        if (rest >= tul::kFirstTrialBound * tul::kFirstTrialBound && !tul::isPrime(rest))
+            calls.push_back({rest, tul::kFirstTrialPrimes, tul::kTablePrimeCount});
     }
     return calls;
 }

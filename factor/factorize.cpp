@@ -9,6 +9,7 @@
 #include "factor/factorize_small.hpp"
 #include "factor/factorize_steps.hpp"
 #include "factor/integer_roots.hpp"
+#include "factor/odd_primes.hpp"
 #include "factor/pollard_rho.hpp"
 #include "factor/precondition.hpp"
 #include "factor/primality.hpp"
@@ -20,7 +21,7 @@ namespace {
 // Every number goes through the first primes of the table; a prime is then
 // recognised at once. A composite goes through the whole table, since the
 // curves find primes of that size all together rather than one by one.
-constexpr int kFirstTrialPrimes = 54;  // the odd primes up to kFirstTrialBound
+static_assert(kOddPrimes[kFirstTrialPrimes - 1] == kFirstTrialBound);
 
 uint64_t findFactor(uint64_t n, const detail::SplitMethods& methods) {
     if (n >= methods.ecmFrom) {

@@ -19,6 +19,7 @@ constexpr detail::SplitMethods kSplitMethods = {kEcmThreshold, kEcmCurveBudget};
 // The bounds of trial division: every value by the odd primes up to
 // kFirstTrialBound, a composite rest by the whole table, which ends below
 // kTableBound.
+constexpr int kFirstTrialPrimes = 54;  // the odd primes up to kFirstTrialBound
 constexpr uint64_t kFirstTrialBound = 257;
 constexpr uint64_t kTableBound = 8167;  // the first prime past the table
 
