@@ -3,6 +3,7 @@
 // fixed-size blocks, so memory stays flat however long the input is; only a
 // single word longer than a block makes it grow.
 #include <cerrno>
+#include <bit>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -12,10 +13,9 @@
 
 #include "batch/command_line.hpp"
 #include "batch/standard_input.hpp"
+#include "factor/cpu/lane_path.hpp"
 #include "factor/factor_table.hpp"
 #include "factor/factorize_many.hpp"
-#include "factor/lane_path.hpp"
-#include "factor/wide_multiply.hpp"
 
 namespace {
 
@@ -274,7 +274,7 @@ bool readEightDigits(Run& run, uint64_t word, const char*& begin) {
     // The top bit of each byte that is not a digit: below '0' it wraps, above '9' adding 118 carries.
     const uint64_t notDigit = (digits | (digits + 118 * kEach)) & (0x80 * kEach);
     if (notDigit == 0 || (word & 0xff) == '0') return false;
-    const int length = tul::countTrailingZeros(notDigit) / 8;
+    const int length = std::countr_zero(notDigit) / 8;
     if (length == 0 || !isSeparator(begin[length])) return false;
     uint64_t value = digits << (64 - 8 * length);  // the digits in the top bytes, the first lowest
     value = (value * 10 + (value >> 8)) & 0x00ff00ff00ff00ffu;

@@ -11,9 +11,9 @@
 #include <array>
 #include <cstdint>
 
-#include "factor/inverse_mod_word.hpp"
-#include "factor/vector_target.hpp"
-#include "factor/wide_multiply.hpp"
+#include "factor/arith/inverse_mod_word.hpp"
+#include "factor/arith/wide_multiply.hpp"
+#include "factor/cpu/vector_target.hpp"
 
 // The same builds as the IFMA lanes (vector_target.hpp): g++ and clang++ on
 // x86-64, not Windows.
@@ -33,7 +33,7 @@
 namespace tul::avx2 {
 
 // AVX2 and FMA by CPUID, and the YMM state saved by the OS by XGETBV (XCR0,
-// spelled as bytes as in factor/cpu_features.cpp).
+// spelled as bytes as in factor/cpu/cpu_features.cpp).
 inline bool cpuHasAvx2() {
     unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
     if (__get_cpuid_max(0, nullptr) < 7) return false;

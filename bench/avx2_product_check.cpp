@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench/avx2_montgomery.hpp"
-#include "factor/wide_multiply.hpp"
+#include "factor/arith/wide_multiply.hpp"
 
 #if TUL_VECTOR_LANES
 

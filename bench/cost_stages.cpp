@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
-#include "factor/ecm.hpp"
+#include "factor/ecm/find_factor.hpp"
 #include "factor/factorize.hpp"
-#include "factor/pollard_rho.hpp"
-#include "factor/primality.hpp"
+#include "factor/primality/primality.hpp"
+#include "factor/rho/pollard_rho.hpp"
 
 namespace {
 

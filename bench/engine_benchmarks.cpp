@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "bench/input_sets.hpp"
-#include "factor/cpu_features.hpp"
-#include "factor/ecm.hpp"
+#include "factor/cpu/cpu_features.hpp"
+#include "factor/ecm/find_factor.hpp"
 #include "factor/factorize.hpp"
-#include "factor/found_primes.hpp"
-#include "factor/pollard_rho.hpp"
-#include "factor/primality.hpp"
-#include "factor/trial_division.hpp"
-#include "factor/vector_primality.hpp"
+#include "factor/primality/primality.hpp"
+#include "factor/primality/primality_avx512.hpp"
+#include "factor/rho/pollard_rho.hpp"
+#include "factor/trial/found_primes.hpp"
+#include "factor/trial/trial_division.hpp"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "factor/primality.hpp"
+#include "factor/primality/primality.hpp"
 
 namespace tul::bench {
 namespace {

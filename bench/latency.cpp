@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "bench/input_sets.hpp"
+#include "factor/cpu/lane_path.hpp"
 #include "factor/factor_table.hpp"
 #include "factor/factorize.hpp"
-#include "factor/lane_path.hpp"
 
 namespace {
 

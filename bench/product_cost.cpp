@@ -18,15 +18,15 @@
 
 #include "bench/avx2_montgomery.hpp"
 #include "bench/avx2_product_check.hpp"
-#include "factor/cpu_features.hpp"
+#include "factor/arith/montgomery.hpp"
+#include "factor/cpu/cpu_features.hpp"
+#include "factor/cpu/vector_target.hpp"
 #include "factor/ecm/chain_table.hpp"
 #include "factor/ecm/plans.hpp"
-#include "factor/montgomery.hpp"
-#include "factor/vector_target.hpp"
 
 #if TUL_VECTOR_LANES
 TUL_VECTOR_TARGET_BEGIN
-#include "factor/vector_montgomery.hpp"
+#include "factor/arith/montgomery_avx512.hpp"
 TUL_VECTOR_TARGET_END
 #endif
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "factor/primality.hpp"
+#include "factor/primality/primality.hpp"
 
 int main() {
     uint64_t checked = 0;

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "factor/small_primality.hpp"
+#include "factor/small/primality.hpp"
 
 namespace {
 

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "bench/input_sets.hpp"
-#include "factor/cpu_features.hpp"
+#include "factor/cpu/cpu_features.hpp"
+#include "factor/cpu/vector_target.hpp"
 #include "factor/factorize_steps.hpp"
-#include "factor/found_primes.hpp"
-#include "factor/primality.hpp"
-#include "factor/trial_division.hpp"
-#include "factor/trial_division_detail.hpp"
-#include "factor/vector_target.hpp"
+#include "factor/primality/primality.hpp"
+#include "factor/trial/found_primes.hpp"
+#include "factor/trial/trial_division.hpp"
+#include "factor/trial/trial_division_paths.hpp"
 
 namespace {
 

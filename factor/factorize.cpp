@@ -4,16 +4,16 @@
 
 #include <algorithm>
 
-#include "factor/ecm.hpp"
-#include "factor/factorize_detail.hpp"
-#include "factor/factorize_small.hpp"
+#include "factor/arith/integer_roots.hpp"
+#include "factor/arith/odd_primes.hpp"
+#include "factor/ecm/find_factor.hpp"
 #include "factor/factorize_steps.hpp"
-#include "factor/integer_roots.hpp"
-#include "factor/odd_primes.hpp"
-#include "factor/pollard_rho.hpp"
+#include "factor/factorize_wide.hpp"
 #include "factor/precondition.hpp"
-#include "factor/primality.hpp"
-#include "factor/trial_division.hpp"
+#include "factor/primality/primality.hpp"
+#include "factor/rho/pollard_rho.hpp"
+#include "factor/small/factorize_small.hpp"
+#include "factor/trial/trial_division.hpp"
 
 namespace tul {
 namespace {
@@ -23,7 +23,7 @@ namespace {
 // curves find primes of that size all together rather than one by one.
 static_assert(kOddPrimes[kFirstTrialPrimes - 1] == kFirstTrialBound);
 
-uint64_t findFactor(uint64_t n, const detail::SplitMethods& methods) {
+uint64_t findFactor(uint64_t n, const SplitMethods& methods) {
     if (n >= methods.ecmFrom) {
         const uint64_t divisor = findFactorEcm(n, methods.ecmCurves);
         if (divisor != 0) return divisor;
@@ -33,8 +33,8 @@ uint64_t findFactor(uint64_t n, const detail::SplitMethods& methods) {
 
 }  // namespace
 
-void splitIntoPrimes(uint64_t n, int multiplicity, bool knownComposite, const detail::SplitMethods& methods,
-                     FoundPrimes& found, PendingSplit* pending) {
+void splitIntoPrimes(uint64_t n, int multiplicity, bool knownComposite, const SplitMethods& methods, FoundPrimes& found,
+                     PendingSplit* pending) {
     if (!knownComposite && (n < kTableBound * kTableBound || isPrime(n))) {
         for (int i = 0; i < multiplicity; ++i) addFound(found, n);
         return;
@@ -67,7 +67,7 @@ uint64_t divideOutLaterPrimes(uint64_t composite, FoundPrimes& found) {
     return divideOutTablePrimes(composite, kFirstTrialPrimes, kTablePrimeCount, found);
 }
 
-void findPrimes(uint64_t n, const detail::SplitMethods& methods, FoundPrimes& found, PendingSplit* pending) {
+void findPrimes(uint64_t n, const SplitMethods& methods, FoundPrimes& found, PendingSplit* pending) {
     const uint64_t rest = divideOutFirstPrimes(n, found);
     if (rest >= kFirstTrialBound * kFirstTrialBound && !isPrime(rest)) {
         const uint64_t left = divideOutLaterPrimes(rest, found);

@@ -6,16 +6,17 @@
 #include <memory>
 #include <vector>
 
-#include "factor/ecm.hpp"
-#include "factor/ecm/vector_search.hpp"
+#include "factor/cpu/lane_path.hpp"
+#include "factor/cpu/vector_target.hpp"
+#include "factor/ecm/find_factor.hpp"
+#include "factor/ecm/search_avx512.hpp"
 #include "factor/factorize.hpp"
-#include "factor/factorize_small.hpp"
 #include "factor/factorize_steps.hpp"
-#include "factor/lane_path.hpp"
-#include "factor/pollard_rho.hpp"
+#include "factor/factorize_wide.hpp"
 #include "factor/precondition.hpp"
-#include "factor/vector_primality.hpp"
-#include "factor/vector_target.hpp"
+#include "factor/primality/primality_avx512.hpp"
+#include "factor/rho/pollard_rho.hpp"
+#include "factor/small/factorize_small.hpp"
 
 namespace tul {
 namespace {

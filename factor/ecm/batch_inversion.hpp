@@ -5,8 +5,9 @@
 #include <array>
 #include <cstdint>
 
+#include "factor/arith/gcd.hpp"
+#include "factor/arith/montgomery.hpp"
 #include "factor/ecm/lane_arithmetic.hpp"
-#include "factor/montgomery.hpp"
 
 namespace tul::ecm {
 

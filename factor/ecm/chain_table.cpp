@@ -2,7 +2,7 @@
 // compile time, that each computes its prime.
 #include "factor/ecm/chain_table.hpp"
 
-#include "factor/prime_sieve.hpp"
+#include "factor/arith/prime_sieve.hpp"
 
 namespace tul::ecm {
 namespace {

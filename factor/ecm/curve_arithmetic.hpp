@@ -5,7 +5,7 @@
 
 #include <utility>
 
-#include "factor/always_inline.hpp"
+#include "factor/ecm/always_inline.hpp"
 #include "factor/ecm/lane_arithmetic.hpp"
 #include "factor/ecm/lucas_chains.hpp"
 

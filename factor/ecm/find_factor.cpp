@@ -2,16 +2,16 @@
 // they pay, else on the scalar lanes: residues below 2n and no product
 // corrected below 2^62, the sums left unreduced below 2^63, and reduced from
 // there on.
-#include "factor/ecm.hpp"
+#include "factor/ecm/find_factor.hpp"
 
 #include <algorithm>
 
-#include "factor/ecm/scalar_lanes.hpp"
+#include "factor/cpu/lane_path.hpp"
+#include "factor/cpu/vector_target.hpp"
+#include "factor/ecm/lanes.hpp"
 #include "factor/ecm/search.hpp"
-#include "factor/ecm/vector_search.hpp"
-#include "factor/lane_path.hpp"
+#include "factor/ecm/search_avx512.hpp"
 #include "factor/precondition.hpp"
-#include "factor/vector_target.hpp"
 
 namespace tul {
 
@@ -21,7 +21,7 @@ uint64_t findFactorEcm(uint64_t n, int maxCurves) {
     // The first curves in fours on the scalar lanes, where most values end;
     // the rest, the tail, sixteen at a time on the vector lanes.
     const bool vector = TUL_VECTOR_LANES && lanePath() == LanePath::vector;
-    const int scalarCurves = vector ? std::min(maxCurves, ecm::kScalarCurvesFirst) : maxCurves;
+    const int scalarCurves = vector ? std::min(maxCurves, kScalarCurvesFirst) : maxCurves;
     uint64_t factor = 0;
     if (n < ecm::kLazyProductsLimit)
         factor = ecm::searchWithCurves<ecm::ScalarLanes<ecm::LazyProducts>>(m, scalarCurves);

@@ -9,7 +9,7 @@
 #include <concepts>
 #include <cstdint>
 
-#include "factor/montgomery.hpp"
+#include "factor/arith/montgomery.hpp"
 
 namespace tul::ecm {
 

@@ -2,9 +2,10 @@
 // steps of its two stages.
 #include "factor/ecm/plans.hpp"
 
+#include "factor/arith/bits.hpp"
+#include "factor/arith/prime_sieve.hpp"
+#include "factor/arith/wide_multiply.hpp"
 #include "factor/ecm/chain_table.hpp"
-#include "factor/prime_sieve.hpp"
-#include "factor/wide_multiply.hpp"
 
 namespace tul::ecm {
 namespace {

@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
+#include "factor/arith/montgomery.hpp"
 #include "factor/ecm/batch_inversion.hpp"
 #include "factor/ecm/curve_families.hpp"
 #include "factor/ecm/plans.hpp"
 #include "factor/ecm/stage_one.hpp"
 #include "factor/ecm/stage_two.hpp"
-#include "factor/montgomery.hpp"
 
 namespace tul::ecm {
 

@@ -6,9 +6,9 @@
 #include <sstream>
 #include <string>
 
-#include "factor/cpu_features.hpp"
-#include "factor/lane_path.hpp"
-#include "factor/vector_target.hpp"
+#include "factor/cpu/cpu_features.hpp"
+#include "factor/cpu/lane_path.hpp"
+#include "factor/cpu/vector_target.hpp"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "factor/ecm/curve_families.hpp"
+#include "factor/ecm/lanes.hpp"
 #include "factor/ecm/plans.hpp"
-#include "factor/ecm/scalar_lanes.hpp"
 #include "factor/ecm/stage_one.hpp"
 #include "factor/ecm/stage_two.hpp"
 #include "factor/ecm/torsion_curves.hpp"

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "factor/ecm.hpp"
+#include "factor/ecm/find_factor.hpp"
 #include "factor/factorize.hpp"
-#include "factor/factorize_detail.hpp"
-#include "factor/primality.hpp"
+#include "factor/factorize_wide.hpp"
+#include "factor/primality/primality.hpp"
 #include "tests/support/factorisations.hpp"
 #include "tests/support/reference_prime.hpp"
 #include "tests/support/xorshift.hpp"
@@ -59,13 +59,13 @@ uint64_t primeBetween(tul::test::Xorshift& words, uint64_t low, uint64_t high) {
 // bits, squares among them: factorisations known by construction, split by
 // each method on sizes factorize never gives it.
 TEST(EngineTest, EachSplitMethodFactorsProductsOfLargePrimes) {
-    const tul::detail::SplitMethods methods[] = {
+    const tul::SplitMethods methods[] = {
         {0, tul::kEcmCurveBudget},  // ECM on every split, below 2^40 too
         {UINT64_MAX, 0},            // rho alone, above 2^40 too
         {0, 4},                     // one batch of curves, then rho behind it
     };
     tul::test::Xorshift words;
-    for (const tul::detail::SplitMethods& method : methods) {
+    for (const tul::SplitMethods& method : methods) {
         for (int i = 0; i < 300; ++i) {
             const int bits = 13 + static_cast<int>(words.next() % 20);  // 13 to 32
             const uint64_t p = primeBetween(words, 8167, uint64_t{1} << bits);

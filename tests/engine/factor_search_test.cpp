@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "factor/ecm.hpp"
-#include "factor/ecm/scalar_lanes.hpp"
+#include "factor/ecm/find_factor.hpp"
+#include "factor/ecm/lanes.hpp"
 #include "factor/ecm/search.hpp"
-#include "factor/pollard_rho.hpp"
-#include "factor/pollard_rho_detail.hpp"
+#include "factor/rho/pollard_rho.hpp"
+#include "factor/rho/rho_residues.hpp"
 #include "tests/support/factorisations.hpp"
 #include "tests/support/reference_prime.hpp"
 

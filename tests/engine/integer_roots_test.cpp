@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "factor/integer_roots.hpp"
-#include "factor/inverse_mod_word.hpp"
+#include "factor/arith/integer_roots.hpp"
+#include "factor/arith/inverse_mod_word.hpp"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <array>
 #include <cstdint>
 
+#include "factor/arith/montgomery.hpp"
 #include "factor/ecm/curve_families.hpp"
 #include "factor/ecm/plans.hpp"
 #include "factor/ecm/stage_one.hpp"
 #include "factor/ecm/stage_two.hpp"
-#include "factor/montgomery.hpp"
 
 namespace tul::test {
 

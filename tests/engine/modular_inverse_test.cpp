@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <numeric>
 
-#include "factor/modular_inverse.hpp"
+#include "factor/arith/modular_inverse.hpp"
 #include "tests/support/reference_prime.hpp"
 #include "tests/support/xorshift.hpp"
 

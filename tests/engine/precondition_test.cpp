@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "factor/ecm.hpp"
+#include "factor/arith/montgomery.hpp"
+#include "factor/ecm/find_factor.hpp"
 #include "factor/factorize.hpp"
-#include "factor/montgomery.hpp"
 
 namespace {
 

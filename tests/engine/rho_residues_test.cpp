@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "factor/montgomery.hpp"
-#include "factor/pollard_rho_detail.hpp"
+#include "factor/arith/montgomery.hpp"
+#include "factor/rho/rho_residues.hpp"
 
 namespace {
 

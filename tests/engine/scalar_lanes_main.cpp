@@ -2,7 +2,7 @@
 // would otherwise never take in findFactorEcm and factorizeMany.
 #include <gtest/gtest.h>
 
-#include "factor/lane_path.hpp"
+#include "factor/cpu/lane_path.hpp"
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);

@@ -1,5 +1,5 @@
 // The scalar lanes' side of the comparison in vector_lanes_test.cpp.
-#include "factor/ecm/scalar_lanes.hpp"
+#include "factor/ecm/lanes.hpp"
 #include "tests/engine/lane_trace.hpp"
 
 namespace tul::test {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "factor/factorize.hpp"
-#include "factor/factorize_small.hpp"
-#include "factor/small_primality.hpp"
-#include "factor/smallest_factors.hpp"
+#include "factor/small/factorize_small.hpp"
+#include "factor/small/primality.hpp"
+#include "factor/small/smallest_factors.hpp"
 #include "tests/support/factorisations.hpp"
 
 namespace {

@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "factor/cpu_features.hpp"
-#include "factor/odd_primes.hpp"
-#include "factor/trial_division.hpp"
-#include "factor/trial_division_detail.hpp"
-#include "factor/trial_divisors.hpp"
-#include "factor/vector_target.hpp"
+#include "factor/arith/odd_primes.hpp"
+#include "factor/cpu/cpu_features.hpp"
+#include "factor/cpu/vector_target.hpp"
+#include "factor/trial/trial_division.hpp"
+#include "factor/trial/trial_division_paths.hpp"
+#include "factor/trial/trial_divisors.hpp"
 #include "tests/support/reference_prime.hpp"
 #include "tests/support/xorshift.hpp"
 

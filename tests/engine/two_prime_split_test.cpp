@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "factor/factorize_small.hpp"
-#include "factor/hart.hpp"
-#include "factor/pollard_rho32.hpp"
+#include "factor/small/factorize_small.hpp"
+#include "factor/small/hart.hpp"
+#include "factor/small/pollard_rho.hpp"
 
 namespace {
 

@@ -9,23 +9,24 @@
 #include <cstdint>
 #include <vector>
 
-#include "factor/cpu_features.hpp"
-#include "factor/ecm.hpp"
+#include "factor/arith/gcd.hpp"
+#include "factor/arith/modular_inverse.hpp"
+#include "factor/arith/montgomery.hpp"
+#include "factor/cpu/cpu_features.hpp"
+#include "factor/cpu/vector_target.hpp"
 #include "factor/ecm/chain_table.hpp"
+#include "factor/ecm/find_factor.hpp"
 #include "factor/ecm/lucas_chains.hpp"
 #include "factor/ecm/plans.hpp"
+#include "factor/ecm/search_avx512.hpp"
 #include "factor/ecm/torsion_curves.hpp"
-#include "factor/ecm/vector_search.hpp"
-#include "factor/modular_inverse.hpp"
-#include "factor/montgomery.hpp"
-#include "factor/vector_target.hpp"
 #include "tests/support/reference_prime.hpp"
 
 #if TUL_VECTOR_LANES
 // Only templates, instantiated here for the vector lanes alone (see
-// factor/ecm/vector_search.cpp).
+// factor/ecm/search_avx512.cpp).
 TUL_VECTOR_TARGET_BEGIN
-#include "factor/ecm/vector_lanes.hpp"
+#include "factor/ecm/lanes_avx512.hpp"
 #include "tests/engine/lane_trace.hpp"
 TUL_VECTOR_TARGET_END
 #endif

@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "factor/cpu_features.hpp"
-#include "factor/vector_target.hpp"
-#include "factor/wide_multiply.hpp"
+#include "factor/arith/wide_multiply.hpp"
+#include "factor/cpu/cpu_features.hpp"
+#include "factor/cpu/vector_target.hpp"
 
 #if TUL_VECTOR_LANES
 TUL_VECTOR_TARGET_BEGIN
-#include "factor/vector_montgomery.hpp"
+#include "factor/arith/montgomery_avx512.hpp"
 TUL_VECTOR_TARGET_END
 #endif
 

@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "factor/cpu_features.hpp"
-#include "factor/primality.hpp"
-#include "factor/vector_primality.hpp"
-#include "factor/wide_multiply.hpp"
+#include "factor/arith/wide_multiply.hpp"
+#include "factor/cpu/cpu_features.hpp"
+#include "factor/primality/primality.hpp"
+#include "factor/primality/primality_avx512.hpp"
 #include "tests/support/reference_prime.hpp"
 
 namespace {

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <utility>
 
-#include "factor/wide_multiply.hpp"
+#include "factor/arith/bits.hpp"
+#include "factor/arith/wide_multiply.hpp"
 #include "tests/support/xorshift.hpp"
 
 namespace {

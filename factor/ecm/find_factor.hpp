@@ -1,0 +1,26 @@
+// Lenstra's elliptic curve method on Montgomery curves: finds a factor of a
+// composite with no small prime factor, fastest when both factors are large.
+#pragma once
+
+#include <cstdint>
+
+namespace tul {
+
+// How many curves a search tries before it gives up, so that a search can
+// never run on for ever. The hardest plan's yield is about 0.15 a curve
+// (plan 4 on balanced products of two 32-bit primes, tul-ecm-yield), so 400
+// curves all fail with a chance of about 0.85^400 < 10^-28: in practice rho,
+// which takes over then, never runs after ECM, while the budget still bounds
+// the search's time by a few milliseconds.
+constexpr int kEcmCurveBudget = 400;
+
+// How many curves a single value tries on the scalar lanes before the rest
+// go to the vector lanes, where the CPU has them.
+constexpr int kScalarCurvesFirst = 4;
+
+// n must be odd and composite, not a prime power, with no prime factor below
+// 64. Returns a proper factor of n, or 0 when each of the first
+// maxCurves curves (a multiple of four) has failed.
+uint64_t findFactorEcm(uint64_t n, int maxCurves = kEcmCurveBudget);
+
+}  // namespace tul
