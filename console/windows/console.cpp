@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "console/console.hpp"
-#include "console/key_press.hpp"
 #include "console/line_assembly.hpp"
 #include "console/line_breaks.hpp"
 #include "console/lost_output.hpp"
 #include "console/terminal_text.hpp"
+#include "console/windows/key_press.hpp"
 
 namespace tul {
 namespace {
