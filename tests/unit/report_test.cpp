@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +35,13 @@ Filled filledTable(const Factors& factors) {
         filled.table.exponent[filled.count] = exponent;
     }
     return filled;
+}
+
+// Distinct primes, each dividing once.
+Factors onceEach(std::initializer_list<uint64_t> primes) {
+    Factors factors;
+    for (const uint64_t prime : primes) factors.emplace_back(prime, 1);
+    return factors;
 }
 
 std::string reportOf(uint64_t value, const Factors& factors) {
@@ -85,33 +93,14 @@ TEST(ReportText, ListsFactorsWithExponentsAndChecksTheProduct) {
         {4611686018427387904ULL, "4611686018427387904", {{2, 62}}, "\n\r       2 elevato a 62 ="},
         {4052555153018976267ULL, "4052555153018976267", {{3, 39}}, "\n\r       3 elevato a 39 ="},
         {4611686014132420609ULL, "4611686014132420609", {{2147483647, 2}}, "\n\r       2147483647 elevato a 2 ="},
-        {8999999999999999999ULL,
-         "8999999999999999999",
-         {{7589, 1}, {16937, 1}, {177127, 1}, {395309, 1}},
+        {8999999999999999999ULL, "8999999999999999999", onceEach({7589, 16937, 177127, 395309}),
          "\n\r       7589 x\n\r       16937 x\n\r       177127 x\n\r       395309 ="},
-        {614889782588491410ULL,
-         "614889782588491410",
-         {{2, 1},
-          {3, 1},
-          {5, 1},
-          {7, 1},
-          {11, 1},
-          {13, 1},
-          {17, 1},
-          {19, 1},
-          {23, 1},
-          {29, 1},
-          {31, 1},
-          {37, 1},
-          {41, 1},
-          {43, 1},
-          {47, 1}},
+        {614889782588491410ULL, "614889782588491410",
+         onceEach({2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47}),
          "\n\r       2 x\n\r       3 x\n\r       5 x\n\r       7 x\n\r       11 x"
          "\n\r       13 x\n\r       17 x\n\r       19 x\n\r       23 x\n\r       29 x"
          "\n\r       31 x\n\r       37 x\n\r       41 x\n\r       43 x\n\r       47 ="},
-        {3825123056546413051ULL,
-         "3825123056546413051",
-         {{149491, 1}, {747451, 1}, {34233211, 1}},
+        {3825123056546413051ULL, "3825123056546413051", onceEach({149491, 747451, 34233211}),
          "\n\r       149491 x\n\r       747451 x\n\r       34233211 ="},
     };
     for (const auto& c : cases) {
@@ -206,7 +195,9 @@ TEST(ReportText, ListedPowersArePrimesThatMultiplyBackToTheValue) {
         EXPECT_EQ(productOf(back.factors), value) << value;
         for (size_t k = 0; k < back.factors.size(); ++k) {
             EXPECT_TRUE(tul::test::referenceIsPrime(back.factors[k].first)) << value << ": " << back.factors[k].first;
-            if (k > 0) EXPECT_LT(back.factors[k - 1].first, back.factors[k].first) << value;
+            if (k > 0) {
+                EXPECT_LT(back.factors[k - 1].first, back.factors[k].first) << value;
+            }
         }
     }
 }
