@@ -1,5 +1,5 @@
-// A line feed alone would leave the cursor in its column; the console needs the
-// carriage return as well.
+// A line feed alone would leave the cursor in its column; a terminal or the
+// Windows console needs the carriage return as well.
 #include "console/line_breaks.hpp"
 
 namespace tul {

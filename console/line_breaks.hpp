@@ -1,4 +1,5 @@
-// Console text as the Windows console takes it: line feeds become line breaks.
+// The one line-break rule of console text, on every platform: a line feed
+// becomes a carriage return and a line feed.
 #pragma once
 
 #include <string>

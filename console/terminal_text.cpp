@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "console/line_breaks.hpp"
+
 namespace tul {
 namespace {
 
@@ -76,13 +78,12 @@ TerminalCharset asciiCharset() {
 }
 
 std::string toTerminalText(std::string_view consoleText, const TerminalCharset& charset) {
+    const std::string withBreaks = withConsoleLineBreaks(consoleText);
     std::string out;
-    out.reserve(consoleText.size() + consoleText.size() / 2);
-    for (const char c : consoleText) {
+    out.reserve(withBreaks.size() + withBreaks.size() / 2);
+    for (const char c : withBreaks) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte == '\n') {
-            out += "\r\n";
-        } else if (byte < 128) {
+        if (byte < 128) {
             out.push_back(c);
         } else {
             out += charset.high[byte - 128];

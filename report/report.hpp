@@ -1,6 +1,6 @@
-// The factorisation report: progress line, then the prime message, the
-// message that 1 has no prime factors, or the list of prime powers with the
-// check product.
+// The factorisation report on the console: the progress line while the value
+// is factored, then over it the prime message, the message that 1 has no
+// prime factors, or the list of prime powers with the check product.
 #pragma once
 
 #include <cstdint>

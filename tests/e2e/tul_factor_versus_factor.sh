@@ -9,12 +9,7 @@ ours=${1:?usage: tul_factor_versus_factor.sh TUL_FACTOR FACTOR}
 theirs=${2:?usage: tul_factor_versus_factor.sh TUL_FACTOR FACTOR}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL $1"
-  failures=$((failures + 1))
-}
-pass() { echo "ok   $1"; }
+. "$(dirname "$0")/../support/check_tally.sh"
 
 # run NAME PROGRAM INPUT ARGUMENT...: NAME.out, NAME.err and NAME.status in work.
 run() {

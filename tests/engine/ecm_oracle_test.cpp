@@ -20,6 +20,7 @@
 #include "factor/ecm/torsion_curves.hpp"
 #include "tests/support/affine_curve.hpp"
 #include "tests/support/reference_prime.hpp"
+#include "tests/support/xorshift.hpp"
 
 namespace {
 
@@ -30,6 +31,8 @@ using Affine = tul::test::AffinePoint;
 using tul::test::affineMultiple;
 using tul::test::affineSum;
 // Arithmetic modulo a prime p below 2^21: every product fits 64 bits.
+using tul::test::primeAtOrAbove;
+using tul::test::primeBelow;
 using tul::test::primeInverse;
 using tul::test::primePower;
 
@@ -257,19 +260,6 @@ void checkPlan(int planIndex, uint64_t p, uint64_t q, Tally& tally) {
     }
 }
 
-uint64_t nextPrime(uint64_t from) {
-    uint64_t v = from | 1;
-    while (!tul::test::referenceIsPrime(v)) v += 2;
-    return v;
-}
-
-uint64_t previousPrime(uint64_t below) {
-    uint64_t v = (below - 1) | 1;
-    if (v >= below) v -= 2;
-    while (!tul::test::referenceIsPrime(v)) v -= 2;
-    return v;
-}
-
 // For each plan, primes p spread over [2^14, 2^20] and q so that p q has a
 // size that takes that plan, on the lane arithmetic the engine uses for that
 // size (residues below 2n up to 2^62, sums left unreduced up to 2^63, all
@@ -293,14 +283,13 @@ TEST(EcmOracleTest, StagesFindExactlyWhatTheGroupOrdersPredict) {
         {4, 64, Sums::reduced, false},      {5, 63, Sums::lazy, true},          {5, 64, Sums::reduced, false}};
     for (const Case& c : cases) {
         Tally tally;
-        uint64_t seed = 12345 + static_cast<uint64_t>(c.bits);
+        tul::test::Xorshift words(12345 + static_cast<uint64_t>(c.bits));
         for (int i = 0; i < 6; ++i) {
-            seed = seed * 6364136223846793005u + 1442695040888963407u;
             // log-uniform over [2^14, 2^20]
             const int shift = 14 + i;
-            const uint64_t p = nextPrime((uint64_t{1} << shift) + (seed >> 33) % (uint64_t{1} << shift));
-            const uint64_t q = c.top ? previousPrime(((uint64_t{1} << c.bits) - 1) / p + 1)
-                                     : nextPrime((uint64_t{3} << (c.bits - 2)) / p);
+            const uint64_t p = primeAtOrAbove((uint64_t{1} << shift) + words.next() % (uint64_t{1} << shift));
+            const uint64_t q = c.top ? primeBelow(((uint64_t{1} << c.bits) - 1) / p + 1)
+                                     : primeAtOrAbove((uint64_t{3} << (c.bits - 2)) / p);
             switch (c.sums) {
                 case Sums::lazyProducts:
                     checkPlan<tul::ecm::ScalarLanes<tul::ecm::LazyProducts>>(c.plan, p, q, tally);

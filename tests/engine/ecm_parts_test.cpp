@@ -17,6 +17,7 @@
 #include "factor/ecm/stage_one.hpp"
 #include "factor/ecm/stage_two.hpp"
 #include "tests/support/affine_curve.hpp"
+#include "tests/support/xorshift.hpp"
 
 namespace {
 
@@ -126,11 +127,8 @@ void checkScalarArithmetic(uint64_t n, uint64_t bound) {
     const uint64_t r = (0 - n) % n;  // 2^64 mod n: a product's result times it is a times b
     std::vector<uint64_t> operands{0, 1, 2, n - 2, n - 1};
     if (bound > n) operands.insert(operands.end(), {n, n + 1, 2 * n - 2, 2 * n - 1});
-    uint64_t seed = n;
-    for (int i = 0; i < 60; ++i) {
-        seed = seed * 6364136223846793005u + 1442695040888963407u;
-        operands.push_back(seed % bound);
-    }
+    tul::test::Xorshift words(n);
+    for (int i = 0; i < 60; ++i) operands.push_back(words.next() % bound);
     for (size_t i = 0; i < operands.size(); ++i) {
         for (size_t j = 0; j < operands.size(); j += L::kLanes) {
             typename L::Residues a;
@@ -190,13 +188,10 @@ void checkInvertAll(const InversionCase& c) {
     constexpr int kCount = 23;
     std::array<typename L::Residues, kCount> values;
     std::array<std::array<uint64_t, L::kLanes>, kCount> plain;
-    uint64_t seed = c.n;
+    tul::test::Xorshift words(c.n);
     for (int i = 0; i < kCount; ++i) {
         std::array<int64_t, L::kLanes> integers;
-        for (int k = 0; k < L::kLanes; ++k) {
-            seed = seed * 6364136223846793005u + 1442695040888963407u;
-            integers[k] = static_cast<int64_t>(seed >> 3) - (int64_t{1} << 60);
-        }
+        for (int k = 0; k < L::kLanes; ++k) integers[k] = static_cast<int64_t>(words.next() >> 3) - (int64_t{1} << 60);
         values[i] = L::fromIntegers(m, integers);
         plain[i] = L::toPlain(m, values[i]);
         for (int k = 0; k < L::kLanes; ++k) {
@@ -278,10 +273,11 @@ template <typename L>
 LaneCurves<L> makeLaneCurves(uint64_t p, uint64_t seed) {
     LaneCurves<L> lanes{p, {}, {}, L::broadcast(tul::makeMontgomery(p)), {}, {}};
     Integers x0, a24;
+    tul::test::Xorshift words(seed);
     for (int k = 0; k < L::kLanes; ++k) {
-        seed = seed * 6364136223846793005u + 1442695040888963407u;
-        const uint64_t a = 3 + (seed >> 33) % (p - 6);
-        const uint64_t x = 2 + (seed >> 11) % (p - 4);
+        const uint64_t word = words.next();
+        const uint64_t a = 3 + (word >> 33) % (p - 6);
+        const uint64_t x = 2 + (word >> 11) % (p - 4);
         const uint64_t b = (mulMod(mulMod(x, x, p), x, p) + mulMod(mulMod(a, x, p), x, p) + x) % p;
         lanes.curve[k] = {p, a, b};
         lanes.start[k] = {x, 1, false};
@@ -390,7 +386,9 @@ namespace {
 // with a lane of it 0 the inversion fails, and says so.
 TEST(EcmPartsTest, StageTwoInvertsTheCarriedValueAndKeepsItsProduct) {
     const Plan& plan = kPlans[4];
-    const LaneCurves<Lanes> lanes = makeLaneCurves<Lanes>(2147483647u, 99);
+    // Curves of a seed on which no denominator of stage 2 is 0 mod p (under
+    // seed 99 one is), so that the inversion alone has nothing to fail on.
+    const LaneCurves<Lanes> lanes = makeLaneCurves<Lanes>(2147483647u, 100);
     const auto q = tul::ecm::stageOne<Lanes>(lanes.m, plan, lanes.points.x, lanes.a24);
     const auto alone = tul::ecm::stageTwo<Lanes>(lanes.m, plan, q, lanes.a24, nullptr);
     ASSERT_TRUE(alone.inverted);

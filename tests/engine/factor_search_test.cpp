@@ -15,6 +15,9 @@
 
 namespace {
 
+using tul::test::primeAtOrAbove;
+using tul::test::primeBelow;
+
 struct Semiprime {
     uint64_t n;
     uint64_t smallerPrime;
@@ -43,14 +46,6 @@ TEST(FactorSearchTest, RhoAloneSplitsEveryOddProductBelowTwoToTheEighteen) {
     }
 }
 
-// The largest prime below `limit`, by the tests' own primality test.
-uint64_t primeBelow(uint64_t limit) {
-    uint64_t v = (limit - 1) | 1;
-    if (v >= limit) v -= 2;
-    while (!tul::test::referenceIsPrime(v)) v -= 2;
-    return v;
-}
-
 // Each residue range at the lazy limit: products p q of primes of 20 to 32 bits
 // just below it, where the lazy products come closest to n 2^64, and just
 // above it, where findFactorRho goes exact; and findFactorRho just below each
@@ -61,8 +56,7 @@ TEST(FactorSearchTest, RhoSplitsSemiprimesOnBothSidesOfTheLazyLimit) {
                              primeBelow(uint64_t{1} << 30), uint64_t{1073741827}}) {
         const uint64_t below = primeBelow(kLimit / p + 1);
         ASSERT_LT(p * below, kLimit);
-        uint64_t above = below + 2;
-        while (!tul::test::referenceIsPrime(above)) above += 2;
+        const uint64_t above = primeAtOrAbove(below + 1);
         ASSERT_GT(p * above, kLimit);
         for (const uint64_t q : {below, above}) {
             const uint64_t n = p * q;

@@ -11,39 +11,33 @@
 #include "factor/factor_table.hpp"
 #include "factor/factorize_many.hpp"
 #include "tests/support/reference_prime.hpp"
+#include "tests/support/xorshift.hpp"
 
 namespace {
 
-uint64_t nextRandom(uint64_t& state) {
-    state = state * 6364136223846793005u + 1442695040888963407u;
-    return state ^ (state >> 29);
-}
-
-uint64_t primeOfBits(uint64_t& state, int bits) {
-    uint64_t v = ((uint64_t{1} << (bits - 1)) | (nextRandom(state) & ((uint64_t{1} << (bits - 1)) - 1))) | 1;
-    while (!tul::test::referenceIsPrime(v)) v += 2;
-    return v;
+uint64_t primeOfBits(tul::test::Xorshift& words, int bits) {
+    return tul::test::primeAtOrAbove((uint64_t{1} << (bits - 1)) | (words.next() & ((uint64_t{1} << (bits - 1)) - 1)));
 }
 
 std::vector<uint64_t> mixedValues() {
     std::vector<uint64_t> values;
-    uint64_t state = 2026;
+    tul::test::Xorshift words(2026);
     for (int i = 0; i < 300; ++i) {
         switch (i % 10) {
-            case 0: values.push_back(nextRandom(state)); break;
-            case 1: values.push_back(nextRandom(state) >> (i % 23)); break;
-            case 2: values.push_back(primeOfBits(state, 32) * primeOfBits(state, 32)); break;  // from 2^62 on
-            case 3: values.push_back(primeOfBits(state, 31) * primeOfBits(state, 31)); break;
-            case 4: values.push_back(primeOfBits(state, 21) * primeOfBits(state, 42)); break;
-            case 5: values.push_back(primeOfBits(state, 21) * primeOfBits(state, 21) * primeOfBits(state, 21)); break;
+            case 0: values.push_back(words.next()); break;
+            case 1: values.push_back(words.next() >> (i % 23)); break;
+            case 2: values.push_back(primeOfBits(words, 32) * primeOfBits(words, 32)); break;  // from 2^62 on
+            case 3: values.push_back(primeOfBits(words, 31) * primeOfBits(words, 31)); break;
+            case 4: values.push_back(primeOfBits(words, 21) * primeOfBits(words, 42)); break;
+            case 5: values.push_back(primeOfBits(words, 21) * primeOfBits(words, 21) * primeOfBits(words, 21)); break;
             case 6: {
-                const uint64_t p = primeOfBits(state, 20);
-                values.push_back(p * p * primeOfBits(state, 22));
+                const uint64_t p = primeOfBits(words, 20);
+                values.push_back(p * p * primeOfBits(words, 22));
                 break;
             }
-            case 7: values.push_back(primeOfBits(state, 22) * primeOfBits(state, 23)); break;  // ECM's smallest sizes
-            case 8: values.push_back(primeOfBits(state, 27) * primeOfBits(state, 28) * 6); break;
-            default: values.push_back(primeOfBits(state, 63)); break;
+            case 7: values.push_back(primeOfBits(words, 22) * primeOfBits(words, 23)); break;  // ECM's smallest sizes
+            case 8: values.push_back(primeOfBits(words, 27) * primeOfBits(words, 28) * 6); break;
+            default: values.push_back(primeOfBits(words, 63)); break;
         }
     }
     values.push_back(2);

@@ -7,6 +7,7 @@
 
 #include "factor/arith/integer_roots.hpp"
 #include "factor/arith/inverse_mod_word.hpp"
+#include "tests/support/xorshift.hpp"
 
 namespace {
 
@@ -80,10 +81,8 @@ TEST(IntegerRootsTest, CubeRootIsTheFloorAtTheEdges) {
 
 TEST(InverseModWordTest, InvertsOddNumbersAtBothWidths) {
     std::vector<uint64_t> odds = {1, 3, 5, 0xFFFFFFFFu, 0x80000001u, UINT64_MAX, 0x8000000000000001u};
-    for (uint64_t x = 0x9E3779B97F4A7C15u, i = 0; i < 1000; ++i) {  // a Weyl sequence, made odd
-        x += 0x9E3779B97F4A7C15u;
-        odds.push_back(x | 1);
-    }
+    tul::test::Xorshift words;
+    for (int i = 0; i < 1000; ++i) odds.push_back(words.next() | 1);
     for (const uint64_t odd : odds) {
         EXPECT_EQ(odd * tul::inverseModWord(odd), 1u) << odd;
         const auto odd32 = static_cast<uint32_t>(odd);

@@ -21,6 +21,8 @@ namespace {
 
 using tul::kOddPrimes;
 using tul::kTablePrimeCount;
+using tul::test::primeAtOrAbove;
+using tul::test::primeBelow;
 
 constexpr int kFirstTrialPrimes = 54;  // the odd primes up to 257, the engine's first pass
 
@@ -89,18 +91,6 @@ uint64_t power(uint64_t base, int exponent) {
     return result;
 }
 
-uint64_t primeBelow(uint64_t n) {
-    uint64_t p = (n - 2) | 1;
-    while (!tul::test::referenceIsPrime(p)) p -= 2;
-    return p;
-}
-
-uint64_t primeAbove(uint64_t n) {
-    uint64_t p = (n + 1) | 1;
-    while (!tul::test::referenceIsPrime(p)) p += 2;
-    return p;
-}
-
 // Values where a fault would show: primes many times over, the table's end
 // primes, products near 2^64, and for every square test of every range a
 // table prime times a rest just below, at and just above the square there, so
@@ -129,7 +119,7 @@ std::vector<uint64_t> hardValues(const Range& range) {
     };
     for (int test = range.first; test < range.last; test += tul::kSquareTestBlock) {
         const uint64_t p = kOddPrimes[test];
-        for (const uint64_t rest : {primeBelow(p * p), p * p, primeAbove(p * p), p * primeAbove(8161)}) {
+        for (const uint64_t rest : {primeBelow(p * p), p * p, primeAtOrAbove(p * p + 1), p * primeAtOrAbove(8162)}) {
             for (const int at : {range.first, (range.first + test) / 2, test - 1, test, range.last - 1}) {
                 if (at < 0 || at >= kTablePrimeCount) continue;
                 values.push_back(rest * kOddPrimes[at]);

@@ -37,6 +37,7 @@ namespace {
 
 using tul::test::kTraceLanes;
 using tul::test::LaneTrace;
+using tul::test::primeAtOrAbove;
 using Vector = tul::ecm::VectorLanes<2>;
 using OneModulusVector = tul::ecm::VectorLanes<2, tul::ecm::OneModulus>;
 static_assert(Vector::kLanes == kTraceLanes && OneModulusVector::kLanes == kTraceLanes);
@@ -63,12 +64,6 @@ TUL_VECTOR_TARGET_BEGIN
 }
 TUL_VECTOR_TARGET_END
 
-uint64_t nextPrime(uint64_t from) {
-    uint64_t v = from | 1;
-    while (!tul::test::referenceIsPrime(v)) v += 2;
-    return v;
-}
-
 TEST(VectorLanesTest, GiveTheScalarLanesResiduesForEveryPlan) {
     if (!tul::cpuHasVectorLanes())
         GTEST_SKIP() << "vector lanes skipped: this CPU (or its OS) has no AVX-512F/VL/DQ/IFMA";
@@ -81,8 +76,9 @@ TEST(VectorLanesTest, GiveTheScalarLanesResiduesForEveryPlan) {
     int comparedProducts = 0;
     for (const Case& c : cases) {
         for (int i = 0; i < 8; ++i) {
-            const uint64_t p = nextPrime((uint64_t{1} << (c.bits / 2 - 1)) + 1000003 * static_cast<uint64_t>(i + 1));
-            const uint64_t q = nextPrime((uint64_t{3} << (c.bits - 2)) / p);
+            const uint64_t p =
+                primeAtOrAbove((uint64_t{1} << (c.bits / 2 - 1)) + 1000003 * static_cast<uint64_t>(i + 1));
+            const uint64_t q = primeAtOrAbove((uint64_t{3} << (c.bits - 2)) / p);
             const uint64_t n = p * q;
             // The table's curves, a batch that straddles its end, and Suyama's.
             for (const int first : {0, 16, 32, 60, 80, 120, 200, 320}) {
@@ -127,8 +123,8 @@ TEST(VectorLanesTest, ManyValuesEachGetTheirOwnAnswer) {
     std::vector<uint64_t> n;
     for (int i = 0; i < 60; ++i) {
         const int bits = 42 + (i * 7) % 23;  // 42 to 64 bits, mixed in order
-        const uint64_t p = nextPrime((uint64_t{1} << (bits / 2 - 1)) + 7919 * static_cast<uint64_t>(i));
-        n.push_back(p * nextPrime((uint64_t{3} << (bits - 2)) / p));
+        const uint64_t p = primeAtOrAbove((uint64_t{1} << (bits / 2 - 1)) + 7919 * static_cast<uint64_t>(i));
+        n.push_back(p * primeAtOrAbove((uint64_t{3} << (bits - 2)) / p));
     }
     for (const int maxCurves : {1, 3, tul::kEcmCurveBudget}) {
         std::vector<uint64_t> divisor(n.size(), 1);

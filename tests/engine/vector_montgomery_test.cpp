@@ -10,6 +10,7 @@
 #include "factor/arith/wide_multiply.hpp"
 #include "factor/cpu/cpu_features.hpp"
 #include "factor/cpu/vector_target.hpp"
+#include "tests/support/xorshift.hpp"
 
 #if TUL_VECTOR_LANES
 TUL_VECTOR_TARGET_BEGIN
@@ -82,24 +83,17 @@ bool skipped() { return !tul::cpuHasVectorLanes(); }
 #define TUL_SKIP_WITHOUT_IFMA() \
     if (skipped()) GTEST_SKIP() << "vector lanes skipped: this CPU (or its OS) has no AVX-512F/VL/DQ/IFMA"
 
-uint64_t nextRandom(uint64_t& state) {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return state;
-}
-
 // Odd moduli of every bit length from 2 to 64: 2^b - 1, 2^(b-1) + 1 and a
 // few between, and the largest odd values below 2^64.
 std::vector<uint64_t> testModuli() {
     std::vector<uint64_t> moduli;
-    uint64_t state = 0x9e3779b97f4a7c15u;
+    tul::test::Xorshift words(0x9e3779b97f4a7c15u);
     for (int bits = 2; bits <= 64; ++bits) {
         const uint64_t top = uint64_t{1} << (bits - 1);
         const uint64_t all = bits == 64 ? ~uint64_t{0} : (top << 1) - 1;
         moduli.push_back(all);
         moduli.push_back(top + 1);
-        for (int i = 0; i < 6; ++i) moduli.push_back((top | (nextRandom(state) & (top - 1))) | 1);
+        for (int i = 0; i < 6; ++i) moduli.push_back((top | (words.next() & (top - 1))) | 1);
     }
     moduli.push_back(~uint64_t{0} - 2);
     moduli.push_back(~uint64_t{0} - 58);  // 2^64 - 59, the largest 64-bit prime
@@ -121,7 +115,7 @@ uint64_t mulMod(uint64_t a, uint64_t b, uint64_t n) { return static_cast<uint64_
 
 // A factor below the bound: random, or at an edge of the ranges that the
 // arithmetic meets (0, n - 1, n, 2n - 1, the largest allowed).
-u128 operand(uint64_t& state, uint64_t n, int edge) {
+u128 operand(tul::test::Xorshift& words, uint64_t n, int edge) {
     const u128 bound = u128{n} << tul::vec::kFactorBoundShift;
     switch (edge) {
         case 0: return 0;
@@ -129,22 +123,22 @@ u128 operand(uint64_t& state, uint64_t n, int edge) {
         case 2: return n;
         case 3: return 2 * u128{n} - 1;
         case 4: return bound - 1;
-        case 5: return (u128{nextRandom(state)} << 32 | nextRandom(state)) % bound;
-        default: return (u128{nextRandom(state)} << 32 | nextRandom(state)) % (2 * u128{n});
+        case 5: return (u128{words.next()} << 32 | words.next()) % bound;
+        default: return (u128{words.next()} << 32 | words.next()) % (2 * u128{n});
     }
 }
 
 TEST(VectorMontgomeryTest, ProductsMatchRemaindersBelowTwiceTheModulus) {
     TUL_SKIP_WITHOUT_IFMA();
     const std::vector<uint64_t> moduli = testModuli();
-    uint64_t state = 12345;
+    tul::test::Xorshift words(12345);
     int checked = 0;
     for (int round = 0; round < 125000; ++round) {
         const Plain n = laneModuli(moduli, static_cast<size_t>(round));
         Wide a, b;
         for (int k = 0; k < kLanes; ++k) {
-            a[k] = operand(state, n[k], static_cast<int>(nextRandom(state) % 9));
-            b[k] = operand(state, n[k], static_cast<int>(nextRandom(state) % 9));
+            a[k] = operand(words, n[k], static_cast<int>(words.next() % 9));
+            b[k] = operand(words, n[k], static_cast<int>(words.next() % 9));
         }
         const Wide r = rawOperation(Operation::mul, n, a, b);
         for (int k = 0; k < kLanes; ++k) {
@@ -162,15 +156,15 @@ TEST(VectorMontgomeryTest, ProductsMatchRemaindersBelowTwiceTheModulus) {
 TEST(VectorMontgomeryTest, SumsAndDifferencesAreExactAndKeepTheirLimbs) {
     TUL_SKIP_WITHOUT_IFMA();
     const std::vector<uint64_t> moduli = testModuli();
-    uint64_t state = 777;
+    tul::test::Xorshift words(777);
     for (int round = 0; round < 20000; ++round) {
         const Plain n = laneModuli(moduli, static_cast<size_t>(round));
         Wide a, b;
         for (int k = 0; k < kLanes; ++k) {
-            a[k] = operand(state, n[k], static_cast<int>(nextRandom(state) % 9));
+            a[k] = operand(words, n[k], static_cast<int>(words.next() % 9));
             // A subtrahend anywhere below 16 n, the edges included.
             const u128 limit = u128{n[k]} << tul::vec::kDifferenceOffsetShift;
-            b[k] = round % 3 == 0 ? limit - 1 : (u128{nextRandom(state)} << 32 | nextRandom(state)) % limit;
+            b[k] = round % 3 == 0 ? limit - 1 : (u128{words.next()} << 32 | words.next()) % limit;
         }
         const Wide sum = rawOperation(Operation::add, n, a, b);
         const Wide difference = rawOperation(Operation::sub, n, a, b);
@@ -184,16 +178,16 @@ TEST(VectorMontgomeryTest, SumsAndDifferencesAreExactAndKeepTheirLimbs) {
 TEST(VectorMontgomeryTest, PlainValuesGoInAndComeOutReduced) {
     TUL_SKIP_WITHOUT_IFMA();
     const std::vector<uint64_t> moduli = testModuli();
-    uint64_t state = 4242;
+    tul::test::Xorshift words(4242);
     for (int round = 0; round < 20000; ++round) {
         const Plain n = laneModuli(moduli, static_cast<size_t>(round));
         Plain a, b;
         std::array<int64_t, kLanes> small;
         for (int k = 0; k < kLanes; ++k) {
-            const uint64_t edges[] = {0, 1, n[k] - 1, n[k], n[k] + 1, ~uint64_t{0}, nextRandom(state)};
-            a[k] = edges[nextRandom(state) % 7];
-            b[k] = edges[nextRandom(state) % 7];
-            small[k] = static_cast<int64_t>(nextRandom(state) >> 2) * (round % 2 == 0 ? 1 : -1) >> (round % 60);
+            const uint64_t edges[] = {0, 1, n[k] - 1, n[k], n[k] + 1, ~uint64_t{0}, words.next()};
+            a[k] = edges[words.next() % 7];
+            b[k] = edges[words.next() % 7];
+            small[k] = static_cast<int64_t>(words.next() >> 2) * (round % 2 == 0 ? 1 : -1) >> (round % 60);
         }
         const Plain product = plainProduct(n, a, b);
         const Plain signedForm = plainSigned(n, small);
@@ -224,7 +218,7 @@ uint64_t gcdOf(uint64_t a, uint64_t b) {
 TEST(VectorMontgomeryTest, InversesInEveryLane) {
     TUL_SKIP_WITHOUT_IFMA();
     const std::vector<uint64_t> moduli = testModuli();
-    uint64_t state = 99;
+    tul::test::Xorshift words(99);
     for (int round = 0; round < 20000; ++round) {
         const std::array<Plain, 2> n = {laneModuli(moduli, static_cast<size_t>(round)),
                                         laneModuli(moduli, static_cast<size_t>(round) + 3)};
@@ -232,8 +226,8 @@ TEST(VectorMontgomeryTest, InversesInEveryLane) {
         for (int p = 0; p < 2; ++p) {
             for (int k = 0; k < kLanes; ++k) {
                 const uint64_t edges[] = {
-                    0, 1, 2, n[p][k] - 1, n[p][k] - 2, 3, nextRandom(state) % n[p][k], nextRandom(state) % n[p][k]};
-                a[p][k] = edges[nextRandom(state) % 8] % n[p][k];
+                    0, 1, 2, n[p][k] - 1, n[p][k] - 2, 3, words.next() % n[p][k], words.next() % n[p][k]};
+                a[p][k] = edges[words.next() % 8] % n[p][k];
             }
         }
         const std::array<Plain, 2> inverse = laneInverses(n, a);

@@ -14,6 +14,7 @@
 #include "factor/primality/primality.hpp"
 #include "factor/primality/primality_avx512.hpp"
 #include "tests/support/reference_prime.hpp"
+#include "tests/support/xorshift.hpp"
 
 namespace {
 
@@ -121,14 +122,11 @@ TEST(VectorPrimalityTest, MatchesIsPrimeOnEveryValueOfEachRange) {
 // among them) and from every offset of the list.
 TEST(VectorPrimalityTest, MatchesIsPrimeOnMixedGroupsOfEveryLength) {
     if (!tul::cpuHasVectorLanes()) GTEST_SKIP() << kNoVectorLanes;
-    uint64_t state = 17;
+    tul::test::Xorshift words(17);
     std::vector<uint64_t> mixed;
     for (int i = 0; i < 200; ++i) {
-        state = state * 6364136223846793005u + 1442695040888963407u;
-        uint64_t value = (state ^ (state >> 29)) >> (i % 40);
-        if (i % 2 == 0)
-            while (!tul::test::referenceIsPrime(value)) ++value;
-        mixed.push_back(value);
+        const uint64_t value = words.next() >> (i % 40);
+        mixed.push_back(i % 2 == 0 ? tul::test::primeAtOrAbove(value) : value);
     }
     for (size_t length = 1; length <= 70; ++length) {
         for (size_t offset = 0; offset + length <= mixed.size(); offset += 37) {

@@ -13,17 +13,13 @@
 
 namespace {
 
+using tul::test::primeAtOrAbove;
 using tul::test::referenceIsPrime;
 
 void check(bool holds, const char* what, uint64_t n) {
     if (holds) return;
     std::fprintf(stderr, "factorize fuzz: %s for %llu\n", what, static_cast<unsigned long long>(n));
     std::abort();
-}
-
-uint64_t nextPrime(uint64_t from) {
-    while (!referenceIsPrime(from)) ++from;
-    return from;
 }
 
 uint64_t readWord(const uint8_t* data, size_t size, size_t at, size_t bytes) {
@@ -38,9 +34,9 @@ uint64_t readWord(const uint8_t* data, size_t size, size_t at, size_t bytes) {
 uint64_t valueFrom(const uint8_t* data, size_t size) {
     switch (data[0] % 4) {
         case 0: return readWord(data, size, 1, 8);
-        case 1: return nextPrime(readWord(data, size, 1, 4)) * nextPrime(readWord(data, size, 5, 4));
+        case 1: return primeAtOrAbove(readWord(data, size, 1, 4)) * primeAtOrAbove(readWord(data, size, 5, 4));
         case 2: {
-            const uint64_t p = nextPrime(readWord(data, size, 1, 2) | 2);
+            const uint64_t p = primeAtOrAbove(readWord(data, size, 1, 2) | 2);
             return data[0] % 8 < 4 ? p * p * p : p * p;
         }
         default: {

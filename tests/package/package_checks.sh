@@ -1,11 +1,6 @@
 # Helpers shared by the package checks; sourced, not run.
 
-failures=0
-fail() {
-  echo "FAIL $1"
-  failures=$((failures + 1))
-}
-pass() { echo "ok   $1"; }
+. "$(dirname "${BASH_SOURCE[0]}")/../support/check_tally.sh"
 
 # The version CPack gave the packages of a build tree.
 package_version() {

@@ -88,4 +88,18 @@ bool referenceIsPrime(uint64_t n) {
     return true;
 }
 
+uint64_t primeBelow(uint64_t n) {
+    if (n <= 3) return 2;
+    uint64_t candidate = (n - 2) | 1;
+    while (!referenceIsPrime(candidate)) candidate -= 2;
+    return candidate;
+}
+
+uint64_t primeAtOrAbove(uint64_t n) {
+    if (n <= 2) return 2;
+    uint64_t candidate = n | 1;
+    while (!referenceIsPrime(candidate)) candidate += 2;
+    return candidate;
+}
+
 }  // namespace tul::test

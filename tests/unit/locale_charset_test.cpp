@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "console/locale_charset.hpp"
+#include "console/posix/locale_charset.hpp"
 
 namespace {
 

@@ -9,6 +9,7 @@
 # wine must be ready: WINEPREFIX set up, WINEDEBUG=-all, no DISPLAY.
 set -uo pipefail
 . "$(dirname "$0")/../support/run_verdict.sh"
+. "$(dirname "$0")/../support/pipe_cases.sh"
 
 linux_program=$1
 windows_program=$2
@@ -18,37 +19,8 @@ trap 'rm -rf "$work"' EXIT
 # A run that never ends is a failure too, not a stalled test suite.
 run() { setsid -w timeout -k 5 60 "$@" < "$work/input" 2> /dev/null; }
 
-long_line=$(printf '7%.0s' $(seq 100000))
-
-# Name, then the input as a printf format.
-cases=(
-  "report|360\n"
-  "report of the largest value|8999999999999999999\n"
-  "square of a large prime|4611686014132420609\n"
-  "one|1\n"
-  "prime|2\n"
-  "large prime|4611686018427387847\n"
-  "zero|0\n"
-  "letters|abc\n"
-  "sign|+5\n"
-  "leading zero|012\n"
-  "too large|9000000000000000000\n"
-  "twenty digits|12345678901234567890\n"
-  "trailing blank|12 \n"
-  "empty input|"
-  "empty line|\n"
-  "CRLF|360\r\n"
-  "carriage return inside|3\r6\r0\n"
-  "Ctrl+Z ends the line|36\x1a0\n"
-  "Ctrl+Z alone|\x1a"
-  "last line without line feed|97"
-  "second line ignored|abc\n360\n"
-  "long line|${long_line}\n"
-  "long line of a valid prefix|1${long_line}"
-)
-
 failures=0
-for entry in "${cases[@]}"; do
+for entry in "${pipe_cases[@]}"; do
   name=${entry%%|*}
   format=${entry#*|}
   printf "$format" > "$work/input"

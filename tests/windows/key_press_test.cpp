@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "console/key_press.hpp"
+#include "console/windows/key_press.hpp"
 #include "tests/windows/console_events.hpp"
 
 namespace {

@@ -4,12 +4,12 @@
 
 #include <cstdint>
 #include <ostream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "bench/input_sets.hpp"
 #include "tests/support/run_program.hpp"
+#include "tests/support/xorshift.hpp"
 
 namespace {
 
@@ -119,10 +119,10 @@ INSTANTIATE_TEST_SUITE_P(EveryBound, BatchVersusFactorStretchTest,
                          nameOf<Stretch>);
 
 TEST(BatchVersusFactorTest, WholeSixtyFourBitRange) {
-    std::mt19937_64 generator(kSeed);
+    tul::test::Xorshift words(kSeed);
     std::vector<uint64_t> values;
     values.reserve(kPerClass + 200);
-    for (int i = 0; i < kPerClass; ++i) values.push_back(generator());
+    for (int i = 0; i < kPerClass; ++i) values.push_back(words.next());
     for (uint64_t below = 0; below < 200; ++below) values.push_back(UINT64_MAX - below);
     expectSameAsFactor(values);
 }

@@ -14,9 +14,9 @@
 #include "console/console.hpp"
 #include "console/key_sequence.hpp"
 #include "console/line_assembly.hpp"
-#include "console/locale_charset.hpp"
 #include "console/lost_output.hpp"
-#include "console/terminal_clear.hpp"
+#include "console/posix/locale_charset.hpp"
+#include "console/posix/terminal_clear.hpp"
 #include "console/terminal_text.hpp"
 
 namespace tul {

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "console/console.hpp"
-#include "console/key_press.hpp"
 #include "console/line_assembly.hpp"
 #include "console/line_breaks.hpp"
 #include "console/lost_output.hpp"
 #include "console/terminal_text.hpp"
+#include "console/windows/key_press.hpp"
 
 namespace tul {
 namespace {
@@ -39,10 +39,13 @@ HANDLE openConsoleDevice(const char* name) {
                        0, nullptr);
 }
 
-bool writeAll(HANDLE handle, const char* data, size_t size) {
+// Hands the whole of data to write, which may take only part of it at a time;
+// a call that takes nothing fails the write rather than spin.
+template <typename Unit, typename Write>
+bool writeWhole(const Unit* data, size_t size, Write write) {
     while (size > 0) {
         DWORD written = 0;
-        if (!WriteFile(handle, data, static_cast<DWORD>(size), &written, nullptr)) return false;
+        if (!write(data, static_cast<DWORD>(size), &written)) return false;
         if (written == 0) {
             SetLastError(ERROR_WRITE_FAULT);
             return false;
@@ -53,6 +56,12 @@ bool writeAll(HANDLE handle, const char* data, size_t size) {
     return true;
 }
 
+bool writeAll(HANDLE handle, const char* data, size_t size) {
+    return writeWhole(data, size, [handle](const char* part, DWORD count, DWORD* written) {
+        return WriteFile(handle, part, count, written, nullptr) != 0;
+    });
+}
+
 // A console shows the characters whatever its code page, so it gets them as
 // UTF-16; a file or a pipe gets the code page 437 bytes themselves.
 bool writeToConsole(HANDLE console, const std::string& consoleText) {
@@ -61,19 +70,10 @@ bool writeToConsole(HANDLE console, const std::string& consoleText) {
     for (const char byte : consoleText) {
         characters.push_back(static_cast<wchar_t>(unicodeOf(static_cast<unsigned char>(byte))));
     }
-    const wchar_t* data = characters.data();
-    size_t left = characters.size();
-    while (left > 0) {
-        DWORD written = 0;
-        if (!WriteConsoleW(console, data, static_cast<DWORD>(left), &written, nullptr)) return false;
-        if (written == 0) {
-            SetLastError(ERROR_WRITE_FAULT);
-            return false;
-        }
-        data += written;
-        left -= written;
-    }
-    return true;
+    return writeWhole(characters.data(), characters.size(),
+                      [console](const wchar_t* part, DWORD count, DWORD* written) {
+                          return WriteConsoleW(console, part, count, written, nullptr) != 0;
+                      });
 }
 
 bool isConsole(HANDLE handle) {

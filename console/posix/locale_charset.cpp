@@ -1,6 +1,6 @@
 // The locale's character set through nl_langinfo, the conversion through
 // iconv: the terminal shows what the locale declares.
-#include "console/locale_charset.hpp"
+#include "console/posix/locale_charset.hpp"
 
 #include <iconv.h>
 #include <langinfo.h>

@@ -1,5 +1,5 @@
 // The ECMA-48 clear: cursor home, then erase the whole display.
-#include "console/ecma48_clear.hpp"
+#include "console/posix/ecma48_clear.hpp"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // Modifier keys alone are part of a key press still to come, so they do not
 // count; everything else that goes down does.
-#include "console/key_press.hpp"
+#include "console/windows/key_press.hpp"
 
 namespace tul {
 namespace {

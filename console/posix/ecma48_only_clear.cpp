@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/ecma48_clear.hpp"
-#include "console/terminal_clear.hpp"
+#include "console/posix/ecma48_clear.hpp"
+#include "console/posix/terminal_clear.hpp"
 
 namespace tul {
 

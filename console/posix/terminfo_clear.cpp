@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/ecma48_clear.hpp"
-#include "console/terminal_clear.hpp"
+#include "console/posix/ecma48_clear.hpp"
+#include "console/posix/terminal_clear.hpp"
 
 // Last: term.h defines capability names such as `lines` as macros.
 #include <term.h>
