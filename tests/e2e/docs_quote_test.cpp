@@ -1,6 +1,7 @@
 // The documents against the program: every screen and every screen text that
 // the README, the manual page and the Windows README.txt quote is what a run
-// of the built program shows, blank for blank and row for row.
+// of the built program shows, blank for blank and row for row; and the
+// README names what `make package` installs.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -160,6 +161,23 @@ TEST(DocsQuote, TheReadmeScreensAreWhatARunShows) {
                                               << joined(block) << "run for 360:\n"
                                               << joined(screen);
     }
+}
+
+// The user's part of the README names every package that `make package`
+// installs, as the group file lists them.
+TEST(DocsQuote, TheReadmeNamesThePackagesMakePackageInstalls) {
+    const std::string readme = fileText("README.md");
+    const size_t start = readme.find("### Installing and removing it");
+    ASSERT_NE(start, std::string::npos);
+    const std::string section = readme.substr(start, readme.find("\n### ", start + 1) - start);
+    int named = 0;
+    for (const std::string& line : linesOf(fileText("scripts/test-deps/package"))) {
+        if (line.empty() || line[0] == '#') continue;
+        const std::string package = line.substr(0, line.find(' '));
+        EXPECT_NE(section.find("`" + package + "`"), std::string::npos) << package << " is not named";
+        ++named;
+    }
+    EXPECT_GE(named, 3);
 }
 
 std::string commandOutput(const std::string& command) {
