@@ -318,7 +318,7 @@ TEST(PtyRun, BackgroundTypingStopsTheWaitAndForegroundTakesItUp) {
 
 // At the prompt the terminal echoes, so Ctrl+Z shows as ^Z before the stop.
 std::string screenAfterSuspendEcho(PtyRun& run) {
-    const std::string withEcho = run.screen + "^Z";
+    std::string withEcho = run.screen + "^Z";
     EXPECT_TRUE(awaitScreen(run, withEcho)) << run.screen;
     return withEcho;
 }
