@@ -97,9 +97,8 @@ std::string systemMessage(DWORD error) {
 
 // Takes the events up to and with the first key press from the queue, so
 // that the key does not reach whoever reads the console next. True once a
-// key was taken. An input that cannot be read
-// can never show a key, so it counts as one and the run ends instead of
-// waiting for ever.
+// key was taken. An input that cannot be read can never show a key, so it
+// counts as one and the run ends instead of waiting for ever.
 bool takeKeyPress(HANDLE input) {
     DWORD queued = 0;
     if (!GetNumberOfConsoleInputEvents(input, &queued)) return true;
