@@ -331,6 +331,7 @@ TEST(PtyRun, SuspendAtThePromptShowsThePromptAgainInTheForeground) {
     launch.settings = userSettings();
     tul::test::startOnPty(run, TUL_PROGRAM_PATH, launch);
     ASSERT_TRUE(awaitScreen(run, promptShown())) << run.screen;
+    ASSERT_TRUE(tul::test::awaitReadingInput(run)) << "the program does not read the line";
     typeOnPty(run, "\x1a");  // Ctrl+Z
     ASSERT_NO_FATAL_FAILURE(expectStop(run, SIGTSTP));
     const std::string shownBeforeTheStop = screenAfterSuspendEcho(run);
@@ -352,6 +353,7 @@ TEST(PtyRun, SuspendAtThePromptShowsThePromptInTheForegroundOnly) {
     launch.settings = userSettings();
     tul::test::startOnPty(run, TUL_PROGRAM_PATH, launch);
     ASSERT_TRUE(awaitScreen(run, promptShown())) << run.screen;
+    ASSERT_TRUE(tul::test::awaitReadingInput(run)) << "the program does not read the line";
     typeOnPty(run, "\x1a");
     ASSERT_NO_FATAL_FAILURE(expectStop(run, SIGTSTP));
     const std::string shownBeforeTheStop = screenAfterSuspendEcho(run);

@@ -243,6 +243,8 @@ long sleepsSoFar(const PtyRun& run) { return processSleeps(run.program); }
 
 bool awaitAsleepAgain(const PtyRun& run, long sleeps) { return awaitAsleepAgain(run.program, sleeps, kDeadlineMs); }
 
+bool awaitReadingInput(const PtyRun& run) { return awaitReading(run.program, 0, kDeadlineMs); }
+
 std::string takeUnreadInput(PtyRun& run) {
     std::string input;
     int waitMs = kDeadlineMs;

@@ -89,6 +89,10 @@ long sleepsSoFar(const PtyRun& run);
 // once it has ended or after the deadline.
 bool awaitAsleepAgain(const PtyRun& run, long sleeps);
 
+// Waits until the program reads its standard input; false once it has ended
+// or after the deadline.
+bool awaitReadingInput(const PtyRun& run);
+
 // Bytes waiting to be read on the program's side of the terminal, taken
 // without waiting for more once the first have come.
 std::string takeUnreadInput(PtyRun& run);
