@@ -23,7 +23,7 @@ constexpr const char* kUsage = "Usage: tul [OPTION]\n"
                                "Exit status: 0 after a report, 1 after an input error, 2 when the output\n"
                                "could not be written.\n"
                                "For many numbers, or the numbers in a file, use tul-factor.\n"
-                               "Full documentation: man tul\n";
+                               "Full documentation: man tul (on Windows, README.txt beside tul.exe)\n";
 
 constexpr const char* kVersion = "tul (TUL) " TUL_VERSION "\n"
                                  "Copyright (C) 2026 the TUL authors.\n"
