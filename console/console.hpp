@@ -20,14 +20,16 @@ void writeText(std::string_view text);
 bool reportLostOutput();
 
 // One line of standard input without its terminator and with every "\r"
-// dropped; ends at "\n", byte 26, end of input or a read error. A seekable
-// input is left just after the line's terminator, for whoever reads next.
+// dropped; ends at "\n", byte 26, end of input or a read error, which it
+// names on standard error. A seekable input is left just after the line's
+// terminator, for whoever reads next. Brought back to the foreground after a
+// stop, the program shows the last text, the prompt, again.
 std::string readLine();
 
-// Returns once a key is pressed on the console, without busy waiting, and
-// takes that one key press from the input, leaving later typing queued.
-// Returns at once when there is no console, so that a run without one does
-// not wait for ever.
+// Returns once a key is pressed on the console, without busy waiting, takes
+// that key press from the input and discards whatever was typed or pasted
+// behind it. Returns at once when there is no console, so that a run without
+// one does not wait for ever.
 void waitForKey();
 
 }  // namespace tul

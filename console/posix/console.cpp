@@ -113,6 +113,20 @@ void onContinue(int) {
     errno = savedErrno;
 }
 
+// The terminal on which the prompt is shown again when the program is brought
+// back to the foreground while it reads the entered line.
+int promptTerminal = -1;
+
+// A stop at the prompt changes no setting, so only the screen needs mending:
+// the prompt goes out again below whatever the shell wrote meanwhile.
+void onContinueAtPrompt(int) {
+    const int savedErrno = errno;
+    if (inForeground(promptTerminal) && !outputLost()) {
+        [[maybe_unused]] const ssize_t shown = write(promptTerminal, lastShown.data(), lastShown.size());
+    }
+    errno = savedErrno;
+}
+
 // A signal ignored since the start stays ignored (a job run with & by a shell
 // without job control has SIGINT and SIGQUIT ignored): its default course is
 // to do nothing, and the terminal needs no care for it.
@@ -190,6 +204,11 @@ void writeText(std::string_view text) {
 void writeStandardError(std::string_view text) { writeAll(STDERR_FILENO, text.data(), text.size()); }
 
 std::string readLine() {
+    // The last text shown is the prompt; brought back after Ctrl+Z, the
+    // program shows it again, as it does at the key wait.
+    promptTerminal = openTerminal();
+    struct sigaction previousContinue {};
+    if (promptTerminal >= 0) setHandler(SIGCONT, onContinueAtPrompt, &previousContinue);
     LineAssembly line;
     char block[4096];
     while (!line.ended) {
@@ -200,6 +219,10 @@ std::string readLine() {
                 awaitReady(STDIN_FILENO, POLLIN);
                 continue;
             }
+            // What was read so far is still the line; the screen stays the
+            // same, and standard error says why the input ended there.
+            const int failure = errno;
+            writeStandardError(std::string("tul: read error: ") + std::strerror(failure) + "\n");
             break;
         }
         if (got == 0) break;
@@ -209,6 +232,11 @@ std::string readLine() {
         if (line.ended && used < static_cast<size_t>(got)) {
             lseek(STDIN_FILENO, -static_cast<off_t>(static_cast<size_t>(got) - used), SEEK_CUR);
         }
+    }
+    if (promptTerminal >= 0) {
+        sigaction(SIGCONT, &previousContinue, nullptr);
+        close(promptTerminal);
+        promptTerminal = -1;
     }
     return line.kept;
 }
@@ -232,12 +260,16 @@ void waitForKey() {
     installWaitHandlers();
     tcsetattr(terminal, TCSANOW, &waitSettings);
     // A hang-up or an error also ends the wait, since no key can arrive after it.
+    KeyTaking taking = KeyTaking::NoneThere;
     while (true) {
         const short ready = awaitReady(terminal, POLLIN);
-        const KeyTaking taking = (ready & POLLIN) != 0 ? takeKeyPress(terminal) : KeyTaking::NoneThere;
+        taking = (ready & POLLIN) != 0 ? takeKeyPress(terminal) : KeyTaking::NoneThere;
         if (taking == KeyTaking::Taken || taking == KeyTaking::TerminalFailed) break;
         if ((ready & (POLLHUP | POLLERR | POLLNVAL)) != 0) break;
     }
+    // Whatever was typed or pasted after the key would otherwise reach the
+    // shell as a command line of its own.
+    if (taking == KeyTaking::Taken) tcflush(terminal, TCIFLUSH);
     leaveWait();
     close(terminal);
 }

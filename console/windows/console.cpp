@@ -96,10 +96,9 @@ std::string systemMessage(DWORD error) {
 }
 
 // Takes the events up to and with the first key press from the queue, so
-// that the key does not reach whoever reads the console next; what came
-// after it stays. True once a key was taken. An input that cannot be read
-// can never show a key, so it counts as one and the run ends instead of
-// waiting for ever.
+// that the key does not reach whoever reads the console next. True once a
+// key was taken. An input that cannot be read can never show a key, so it
+// counts as one and the run ends instead of waiting for ever.
 bool takeKeyPress(HANDLE input) {
     DWORD queued = 0;
     if (!GetNumberOfConsoleInputEvents(input, &queued)) return true;
@@ -154,7 +153,17 @@ std::string readLine() {
     char block[4096];
     while (!line.ended) {
         DWORD got = 0;
-        if (!ReadFile(input, block, sizeof block, &got, nullptr) || got == 0) break;
+        if (!ReadFile(input, block, sizeof block, &got, nullptr)) {
+            // A pipe whose writer has closed it ends this way: that is the
+            // end of the input, not a failure. A console read cut short by
+            // Ctrl+C is no failure either: the process is ending.
+            const DWORD failure = GetLastError();
+            if (failure != ERROR_BROKEN_PIPE && failure != ERROR_HANDLE_EOF && failure != ERROR_OPERATION_ABORTED) {
+                writeStandardError("tul: read error: " + systemMessage(failure) + "\n");
+            }
+            break;
+        }
+        if (got == 0) break;
         const size_t used = addInputBlock(line, std::string_view(block, got));
         // What follows the line is left for the next reader of a file.
         if (line.ended && used < got && GetFileType(input) == FILE_TYPE_DISK) {
@@ -170,6 +179,9 @@ void waitForKey() {
     const HANDLE input = openConsoleDevice("CONIN$");
     if (input == INVALID_HANDLE_VALUE) return;  // no console: the key counts as pending at once
     while (!takeKeyPress(input)) Sleep(kPeekIntervalMs);
+    // Whatever was typed or pasted after the key would otherwise reach the
+    // command prompt as a command line of its own.
+    FlushConsoleInputBuffer(input);
     CloseHandle(input);
 }
 

@@ -11,6 +11,8 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/support/child_process.hpp"
 #include "tests/support/run_program.hpp"
@@ -162,6 +164,69 @@ TEST(FileRun, TwoRunsOnOneFileEachTakeTheirOwnLine) {
     EXPECT_EQ(first.output, tul::test::pipeOutput(report360()));
     EXPECT_EQ(second.exitStatus, 0);
     EXPECT_EQ(second.output, tul::test::pipeOutput(primeMessage("2")));
+}
+
+}  // namespace
+
+namespace {
+
+tul::test::ProgramRun runWithArguments(std::vector<std::string> arguments, const std::string& input,
+                                       tul::test::OutputEnd output = tul::test::OutputEnd::Pipe) {
+    tul::test::ProgramSetup setup;
+    setup.plan.text = input;
+    setup.output = output;
+    setup.arguments = std::move(arguments);
+    return tul::test::runProgram(TUL_PROGRAM_PATH, setup);
+}
+
+// --help and --version answer and end: their text alone, status 0, and not a
+// byte of the input read as a number.
+TEST(OptionRun, HelpAndVersionAnswerWithoutARun) {
+    const tul::test::ProgramRun help = runWithArguments({"--help"}, "360\n");
+    EXPECT_EQ(help.exitStatus, 0);
+    EXPECT_TRUE(help.output.starts_with("Usage: tul [OPTION]\n")) << help.output;
+    EXPECT_NE(help.output.find("\n      --version  output version information and exit\n"), std::string::npos);
+    EXPECT_EQ(help.errorOutput, "");
+
+    const tul::test::ProgramRun version = runWithArguments({"--version"}, "360\n");
+    EXPECT_EQ(version.exitStatus, 0);
+    EXPECT_EQ(version.output, "tul (TUL) " TUL_VERSION "\n"
+                              "Copyright (C) 2026 the TUL authors.\n"
+                              "License MIT: <https://opensource.org/licenses/MIT>.\n"
+                              "This is free software: you are free to change and redistribute it.\n"
+                              "There is NO WARRANTY, to the extent permitted by law.\n");
+    EXPECT_EQ(version.errorOutput, "");
+    for (const tul::test::ProgramRun* run : {&help, &version}) {
+        EXPECT_EQ(run->output.find('\r'), std::string::npos) << "a screen's line ends in " << run->output;
+    }
+}
+
+// Any other argument leaves the run as it is without one.
+TEST(OptionRun, OtherArgumentsAreIgnored) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"97"}, {"-h"}, {"--helpme", "x"}, {"--", "--help"}, {""}}) {
+        const tul::test::ProgramRun run = runWithArguments(arguments, "360\n");
+        EXPECT_EQ(run.exitStatus, 0) << arguments[0];
+        EXPECT_EQ(run.output, tul::test::pipeOutput(report360())) << arguments[0];
+        EXPECT_EQ(run.errorOutput, "") << arguments[0];
+    }
+}
+
+// The answer that cannot be written is a failure, said as for a run.
+TEST(OptionRun, AnAnswerThatCannotBeWrittenGivesStatusOne) {
+    const struct {
+        tul::test::OutputEnd output;
+        const char* errorOutput;
+    } cases[] = {{tul::test::OutputEnd::FullDevice, "tul: write error: No space left on device\n"},
+                 {tul::test::OutputEnd::Closed, "tul: write error: Bad file descriptor\n"}};
+    for (const char* option : {"--help", "--version"}) {
+        for (const auto& c : cases) {
+            const tul::test::ProgramRun run = runWithArguments({option}, "", c.output);
+            EXPECT_EQ(run.endingSignal, 0) << option;
+            EXPECT_EQ(run.exitStatus, 1) << option;
+            EXPECT_EQ(run.errorOutput, c.errorOutput) << option;
+        }
+    }
 }
 
 }  // namespace

@@ -105,7 +105,8 @@ void PrintTo(const StreamCase& streams, std::ostream* out) { *out << streams.nam
 class BrokenStream : public testing::TestWithParam<StreamCase> {};
 
 // A run whose output was lost ends with status 2 whatever it wrote, and says
-// why on standard error, except when the reader merely went away.
+// why on standard error, except when the reader merely went away. Input that
+// cannot be read is an empty line, with the reason on standard error.
 TEST_P(BrokenStream, EndsWithTheRunsStatusNotBySignal) {
     const StreamCase& streams = GetParam();
     const ProgramRun run = runWithStreams(streams.input, InputPlan{streams.line}, streams.output);
@@ -123,15 +124,16 @@ constexpr const char* kFullMessage = "tul: write error: No space left on device\
 INSTANTIATE_TEST_SUITE_P(
     Streams, BrokenStream,
     testing::Values(
-        StreamCase{"StdinClosed", InputEnd::Closed, "", OutputEnd::Pipe, 1, ""},
-        StreamCase{"StdinADirectory", InputEnd::Directory, "", OutputEnd::Pipe, 1, ""},
+        StreamCase{"StdinClosed", InputEnd::Closed, "", OutputEnd::Pipe, 1, "tul: read error: Bad file descriptor\n"},
+        StreamCase{"StdinADirectory", InputEnd::Directory, "", OutputEnd::Pipe, 1, "tul: read error: Is a directory\n"},
         StreamCase{"StdoutClosedAfterAReport", InputEnd::Pipe, "360\n", OutputEnd::Closed, 2, kClosedMessage},
         StreamCase{"StdoutClosedAfterAnError", InputEnd::Pipe, "12a\n", OutputEnd::Closed, 2, kClosedMessage},
         StreamCase{"ReaderGoneAfterAReport", InputEnd::Pipe, "360\n", OutputEnd::ReaderGone, 2, ""},
         StreamCase{"ReaderGoneAfterAnError", InputEnd::Pipe, "12a\n", OutputEnd::ReaderGone, 2, ""},
         StreamCase{"StdoutFullAfterAReport", InputEnd::Pipe, "360\n", OutputEnd::FullDevice, 2, kFullMessage},
         StreamCase{"StdoutFullAfterAnError", InputEnd::Pipe, "12a\n", OutputEnd::FullDevice, 2, kFullMessage},
-        StreamCase{"BothClosed", InputEnd::Closed, "", OutputEnd::Closed, 2, kClosedMessage}));
+        StreamCase{"BothClosed", InputEnd::Closed, "", OutputEnd::Closed, 2,
+                   "tul: read error: Bad file descriptor\ntul: write error: Bad file descriptor\n"}));
 
 // Left in non-blocking mode by whoever started the program, a stream gives
 // "try again" instead of waiting; that is neither the end of the input nor a

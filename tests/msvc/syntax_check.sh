@@ -45,7 +45,8 @@ PRELUDE
 flags=(-std=c++20 -fms-compatibility -fms-extensions -fgnuc-version=4.2.1 -D__STRICT_ANSI__
   -Wall -Wextra -Wpedantic -Werror -fsyntax-only -nostdinc++
   -isystem "$mingw/include/c++" -isystem "$mingw/include/c++/x86_64-w64-mingw32"
-  -isystem /usr/x86_64-w64-mingw32/include -include "$work/mingw_import.hpp" -I.)
+  -isystem /usr/x86_64-w64-mingw32/include -include "$work/mingw_import.hpp" -I.
+  -DTUL_VERSION='"0.0.0"')  # as CMake defines it for the dialogue's sources
 # The program's sources as CMake lists them for a Windows build, configured
 # with the MinGW-w64 toolchain file but not built (so wine is not needed).
 if ! cmake -S . -B build-msvc-check -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DTUL_WINE=unused \

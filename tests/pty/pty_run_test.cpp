@@ -1,6 +1,6 @@
 // Whole runs of tul on a pseudo-terminal: what the screen shows, the key wait,
-// the key taken and later typing left, and the terminal's settings on every
-// way out.
+// the key taken and what was typed behind it discarded, the prompt again
+// after a stop, and the terminal's settings on every way out.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,6 +64,14 @@ void runUpToKeyWait(PtyRun& run, const std::string& line, PtyLaunch launch) {
     ASSERT_TRUE(awaitCanonicalMode(run, false));
 }
 
+// Nothing the program left unread on the terminal: a line typed now is all
+// there is to read. (The line makes the input readable however the terminal
+// is set, and ends the look at once.)
+void expectNothingLeftToRead(PtyRun& run) {
+    typeOnPty(run, "end\n");
+    EXPECT_EQ(takeUnreadInput(run), "end\n") << "typed ahead of the key wait's end and left for the shell";
+}
+
 void expectExit(PtyRun& run, int exitStatus) {
     const std::optional<int> status = awaitStatus(run, kDeadlineMs);
     ASSERT_TRUE(status.has_value()) << "the program did not end";
@@ -72,13 +80,14 @@ void expectExit(PtyRun& run, int exitStatus) {
 }
 
 // The program in the wait after a report goes on waiting until a key; then
-// it ends, the key taken and one typed after it left, the settings restored.
+// it ends, the key taken and one typed with it discarded, the settings
+// restored.
 void expectWaitEndedByTheKeyAlone(PtyRun& run) {
     EXPECT_FALSE(awaitStatus(run, kStillWaitingMs).has_value()) << "ended or stopped before a key";
     typeOnPty(run, "xy");
     ASSERT_NO_FATAL_FAILURE(expectExit(run, 0));
     EXPECT_TRUE(sameSettings(currentSettings(run), userSettings()));
-    EXPECT_EQ(takeUnreadInput(run), "y");
+    expectNothingLeftToRead(run);
 }
 
 TEST(PtyRun, ShowsTitlePromptEchoAndReportInOrder) {
@@ -130,9 +139,9 @@ void PrintTo(const KeyCase& key, std::ostream* out) { *out << key.name; }
 
 class KeyEndsTheWait : public testing::TestWithParam<KeyCase> {};
 
-// The key and one typed after it come in at once, so the program must take
-// exactly the key's bytes and leave the next key for whoever reads next.
-TEST_P(KeyEndsTheWait, AndIsTakenWhileTheNextKeyStaysQueued) {
+// The key and one typed after it come in at once: the key ends the wait, and
+// neither of them is left for whoever reads next.
+TEST_P(KeyEndsTheWait, AndIsTakenWithWhatCameBehindIt) {
     const KeyCase& key = GetParam();
     PtyRun run;
     ASSERT_NO_FATAL_FAILURE(runUpToKeyWait(run, key.line, PtyLaunch{}));
@@ -141,7 +150,7 @@ TEST_P(KeyEndsTheWait, AndIsTakenWhileTheNextKeyStaysQueued) {
     typeOnPty(run, std::string(key.key) + "y");
     ASSERT_NO_FATAL_FAILURE(expectExit(run, key.exitStatus));
     EXPECT_TRUE(sameSettings(currentSettings(run), userSettings()));
-    EXPECT_EQ(takeUnreadInput(run), "y");
+    expectNothingLeftToRead(run);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyEndsTheWait,
@@ -197,8 +206,8 @@ TEST(PtyRun, SignalIgnoredAtStartStaysIgnoredDuringTheWait) {
 }
 
 // Keys typed while the number is still being read or factored are not
-// discarded: the first of them ends the wait as soon as it starts.
-TEST(PtyRun, KeyTypedAheadEndsTheWaitAtOnceAndOnlyItIsTaken) {
+// discarded before the wait: the first of them ends it as soon as it starts.
+TEST(PtyRun, KeyTypedAheadEndsTheWaitAtOnce) {
     PtyRun run;
     PtyLaunch launch;
     launch.settings = userSettings();
@@ -207,7 +216,23 @@ TEST(PtyRun, KeyTypedAheadEndsTheWaitAtOnceAndOnlyItIsTaken) {
     typeOnPty(run, "360\rxy");
     ASSERT_NO_FATAL_FAILURE(expectExit(run, 0));
     EXPECT_TRUE(sameSettings(currentSettings(run), userSettings()));
-    EXPECT_EQ(takeUnreadInput(run), "y");
+    expectNothingLeftToRead(run);
+}
+
+// A paste of three lines at the prompt: the first is the number, the second
+// begins with the key that ends the wait, and the rest, whole lines that the
+// shell would run as commands, must not outlive the program.
+TEST(PtyRun, PastedLinesAfterTheKeyDoNotReachTheShell) {
+    PtyRun run;
+    PtyLaunch launch;
+    launch.settings = userSettings();
+    tul::test::startOnPty(run, TUL_PROGRAM_PATH, launch);
+    ASSERT_TRUE(awaitScreen(run, promptShown())) << run.screen;
+    typeOnPty(run, "360\n97\n12\n");
+    ASSERT_NO_FATAL_FAILURE(expectExit(run, 0));
+    EXPECT_TRUE(awaitScreen(run, ptyShown(tul::test::report360()))) << run.screen;
+    EXPECT_TRUE(sameSettings(currentSettings(run), userSettings()));
+    expectNothingLeftToRead(run);
 }
 
 void expectStop(PtyRun& run, int signalNumber) {
@@ -291,6 +316,64 @@ TEST(PtyRun, BackgroundTypingStopsTheWaitAndForegroundTakesItUp) {
     ASSERT_NO_FATAL_FAILURE(expectWaitEndedByTheKeyAlone(run));
 }
 
+// At the prompt the terminal echoes, so Ctrl+Z shows as ^Z before the stop.
+std::string screenAfterSuspendEcho(PtyRun& run) {
+    std::string withEcho = run.screen + "^Z";
+    EXPECT_TRUE(awaitScreen(run, withEcho)) << run.screen;
+    return withEcho;
+}
+
+// Stopped at the number prompt and brought back, the program shows the prompt
+// again, once, and takes the line typed then.
+TEST(PtyRun, SuspendAtThePromptShowsThePromptAgainInTheForeground) {
+    PtyRun run;
+    PtyLaunch launch;
+    launch.settings = userSettings();
+    tul::test::startOnPty(run, TUL_PROGRAM_PATH, launch);
+    ASSERT_TRUE(awaitScreen(run, promptShown())) << run.screen;
+    ASSERT_TRUE(tul::test::awaitReadingInput(run)) << "the program does not read the line";
+    typeOnPty(run, "\x1a");  // Ctrl+Z
+    ASSERT_NO_FATAL_FAILURE(expectStop(run, SIGTSTP));
+    const std::string shownBeforeTheStop = screenAfterSuspendEcho(run);
+
+    tul::test::bringToForeground(run);
+    ASSERT_NO_FATAL_FAILURE(expectContinued(run));
+    ASSERT_TRUE(awaitScreen(run, shownBeforeTheStop + promptShown())) << run.screen;
+    typeOnPty(run, "360\r");
+    ASSERT_TRUE(awaitScreen(run, kClosingShown)) << run.screen;
+    EXPECT_EQ(run.screen, shownBeforeTheStop + promptShown() + "360\r\n" + ptyShown(tul::test::report360()));
+    ASSERT_NO_FATAL_FAILURE(expectWaitEndedByTheKeyAlone(run));
+}
+
+// Continued in the background, the program shows nothing (the terminal is
+// the shell's) and stops when it reads; fg shows the prompt again, once.
+TEST(PtyRun, SuspendAtThePromptShowsThePromptInTheForegroundOnly) {
+    PtyRun run;
+    PtyLaunch launch;
+    launch.settings = userSettings();
+    tul::test::startOnPty(run, TUL_PROGRAM_PATH, launch);
+    ASSERT_TRUE(awaitScreen(run, promptShown())) << run.screen;
+    ASSERT_TRUE(tul::test::awaitReadingInput(run)) << "the program does not read the line";
+    typeOnPty(run, "\x1a");
+    ASSERT_NO_FATAL_FAILURE(expectStop(run, SIGTSTP));
+    const std::string shownBeforeTheStop = screenAfterSuspendEcho(run);
+    tul::test::continueInBackground(run);
+    // It goes on only to stop again at once when it reads, so its parent may
+    // see the stop without the continuation before it.
+    std::optional<int> status = awaitStatus(run, kDeadlineMs);
+    if (status.has_value() && WIFCONTINUED(*status)) status = awaitStatus(run, kDeadlineMs);
+    ASSERT_TRUE(status.has_value() && WIFSTOPPED(*status)) << "the program did not stop in the background";
+    EXPECT_EQ(WSTOPSIG(*status), SIGTTIN);
+
+    tul::test::bringToForeground(run);
+    ASSERT_NO_FATAL_FAILURE(expectContinued(run));
+    ASSERT_TRUE(awaitScreen(run, shownBeforeTheStop + promptShown())) << run.screen;
+    typeOnPty(run, "360\r");
+    ASSERT_TRUE(awaitScreen(run, kClosingShown)) << run.screen;
+    EXPECT_EQ(run.screen, shownBeforeTheStop + promptShown() + "360\r\n" + ptyShown(tul::test::report360()));
+    ASSERT_NO_FATAL_FAILURE(expectWaitEndedByTheKeyAlone(run));
+}
+
 // Run directly as the session's leader, the program cannot be stopped; Ctrl+Z
 // must leave it waiting for a single key as before.
 TEST(PtyRun, SuspendRefusedToALeaderKeepsTheKeyWait) {
@@ -300,6 +383,24 @@ TEST(PtyRun, SuspendRefusedToALeaderKeepsTheKeyWait) {
     typeOnPty(run, "\x1a");
     ASSERT_TRUE(tul::test::awaitAsleepAgain(run, sleeps)) << "the program did not go back to waiting after Ctrl+Z";
     ASSERT_NO_FATAL_FAILURE(expectWaitEndedByTheKeyAlone(run));
+}
+
+// --help and --version on a terminal: their text and nothing else, no clear,
+// no wait for a key, and the terminal as it was.
+TEST(PtyRun, HelpAndVersionNeitherClearNorWait) {
+    for (const char* option : {"--help", "--version"}) {
+        PtyRun run;
+        PtyLaunch launch;
+        launch.settings = userSettings();
+        launch.arguments = {option};
+        tul::test::startOnPty(run, TUL_PROGRAM_PATH, launch);
+        ASSERT_NO_FATAL_FAILURE(expectExit(run, 0)) << option;
+        ASSERT_TRUE(awaitScreen(run, "\r\n")) << option;
+        EXPECT_TRUE(run.screen.starts_with(option == std::string("--help") ? "Usage: tul" : "tul (TUL) "))
+            << option << ": " << run.screen;
+        EXPECT_EQ(run.screen.find('\x1b'), std::string::npos) << option << ": " << run.screen;
+        EXPECT_TRUE(sameSettings(currentSettings(run), userSettings())) << option;
+    }
 }
 
 TEST(PtyRun, ReadsTheNumberFromAPipeAndWaitsForTheKeyOnTheTerminal) {

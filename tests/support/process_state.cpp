@@ -1,6 +1,7 @@
 // Reads the fields of /proc/<pid>/status that the waits need.
 #include "tests/support/process_state.hpp"
 
+#include <sys/syscall.h>
 #include <time.h>
 
 #include <chrono>
@@ -41,6 +42,25 @@ bool awaitAsleepAgain(pid_t pid, long sleeps, int deadlineMs) {
         const char state = processState(pid);
         if (state == '\0' || state == 'Z') return false;
         if (state == 'S' && processSleeps(pid) > sleeps) return true;
+        const timespec pause{0, 2'000'000};
+        nanosleep(&pause, nullptr);
+    }
+    return false;
+}
+
+bool awaitReading(pid_t pid, int fd, int deadlineMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadlineMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        const char state = processState(pid);
+        if (state == '\0' || state == 'Z') return false;
+        // The system call it sleeps in and its first argument, in hex.
+        std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
+        long number = -1;
+        std::string firstArgument;
+        if (state == 'S' && call >> number >> firstArgument && number == SYS_read &&
+            std::stol(firstArgument, nullptr, 16) == fd) {
+            return true;
+        }
         const timespec pause{0, 2'000'000};
         nanosleep(&pause, nullptr);
     }

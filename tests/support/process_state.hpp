@@ -17,4 +17,8 @@ long processSleeps(pid_t pid);
 // true if asleep, false if ended or still busy after `deadlineMs`.
 bool awaitAsleepAgain(pid_t pid, long sleeps, int deadlineMs);
 
+// Polls until the process waits in a read of descriptor fd; false once it
+// has ended or after `deadlineMs`.
+bool awaitReading(pid_t pid, int fd, int deadlineMs);
+
 }  // namespace tul::test

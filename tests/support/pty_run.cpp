@@ -55,7 +55,7 @@ int remainingMs(Clock::time_point deadline) {
     setrlimit(RLIMIT_CORE, &noCore);
     dup2(stdinFd, STDIN_FILENO);
     dup2(terminal, STDOUT_FILENO);
-    execProgram(path, environment);
+    execProgram(path, environment, launch.arguments);
 }
 
 // What the watcher's fg acts on.
@@ -242,6 +242,8 @@ void bringToForeground(const PtyRun& run) { kill(run.watcher, SIGUSR1); }
 long sleepsSoFar(const PtyRun& run) { return processSleeps(run.program); }
 
 bool awaitAsleepAgain(const PtyRun& run, long sleeps) { return awaitAsleepAgain(run.program, sleeps, kDeadlineMs); }
+
+bool awaitReadingInput(const PtyRun& run) { return awaitReading(run.program, 0, kDeadlineMs); }
 
 std::string takeUnreadInput(PtyRun& run) {
     std::string input;

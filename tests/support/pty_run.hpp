@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tests/support/child_process.hpp"
 
@@ -51,6 +52,7 @@ struct PtyLaunch {
     termios settings{};     // applied to the fresh terminal before the start
     int ignoredSignal = 0;  // set to be ignored when the program starts, as a shell does for a job run with &
     EnvironmentChanges environment = utf8Xterm();
+    std::vector<std::string> arguments{};  // after the program's name
 };
 
 // Opens a fresh terminal and starts `path` on it.
@@ -86,6 +88,10 @@ long sleepsSoFar(const PtyRun& run);
 // `sleeps` and is asleep now: whatever woke it has been dealt with. False
 // once it has ended or after the deadline.
 bool awaitAsleepAgain(const PtyRun& run, long sleeps);
+
+// Waits until the program reads its standard input; false once it has ended
+// or after the deadline.
+bool awaitReadingInput(const PtyRun& run);
 
 // Bytes waiting to be read on the program's side of the terminal, taken
 // without waiting for more once the first have come.

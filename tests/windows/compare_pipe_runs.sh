@@ -3,8 +3,9 @@
 # pipes in a session without a terminal: the same exit status and the same
 # bytes, except that the Linux program writes the full block as UTF-8 where
 # the Windows console takes the single code page byte 219. Then the runs that
-# lose their output (status 2 and the line on standard error) and a run that
-# leaves the rest of its input file to the next reader.
+# lose their output (status 2 and the line on standard error), the read
+# error, --help and --version, and a run that leaves the rest of its input
+# file to the next reader.
 # Usage: compare_pipe_runs.sh LINUX_PROGRAM WINDOWS_PROGRAM
 # wine must be ready: WINEPREFIX set up, WINEDEBUG=-all, no DISPLAY.
 set -uo pipefail
@@ -53,6 +54,50 @@ for output in /dev/full closed; do
     failures=$((failures + 1))
   else
     echo "ok   output $output (status 2, $(tr -d '\r' < "$work/errors"))"
+  fi
+done
+
+# The end of a pipe or a file is no read error; input that cannot be read is
+# one, named on standard error, with the input error's status.
+for input in pipe /dev/null file; do
+  case $input in
+    pipe) printf '360\n' | setsid -w timeout -k 5 60 wine "$windows_program" > /dev/null 2> "$work/errors" ;;
+    /dev/null) setsid -w timeout -k 5 60 wine "$windows_program" < /dev/null > /dev/null 2> "$work/errors" ;;
+    file) printf '97' > "$work/input"
+      setsid -w timeout -k 5 60 wine "$windows_program" < "$work/input" > /dev/null 2> "$work/errors" ;;
+  esac
+  if [ -s "$work/errors" ]; then
+    echo "FAIL input from $input: standard error: $(cat "$work/errors")"
+    failures=$((failures + 1))
+  else
+    echo "ok   input from $input: nothing on standard error"
+  fi
+done
+setsid -w timeout -k 5 60 wine "$windows_program" < / > /dev/null 2> "$work/errors"
+status=$?
+if [ "$status" != 1 ] || ! grep -q '^tul: read error: .' "$work/errors"; then
+  echo "FAIL input a directory: status $status, standard error: $(cat "$work/errors")"
+  failures=$((failures + 1))
+else
+  echo "ok   input a directory (status 1, $(tr -d '\r' < "$work/errors"))"
+fi
+
+# --help and --version: the Linux program's text with CR LF line ends, status
+# 0; status 1 when it cannot be written.
+for option in --help --version; do
+  "$linux_program" "$option" | sed 's/$/\r/' > "$work/expected"
+  setsid -w timeout -k 5 60 wine "$windows_program" "$option" > "$work/windows" 2> /dev/null
+  status=$?
+  setsid -w timeout -k 5 60 wine "$windows_program" "$option" > /dev/full 2> "$work/errors"
+  full_status=$?
+  if [ "$status" != 0 ] || ! cmp -s "$work/expected" "$work/windows"; then
+    echo "FAIL $option: status $status, output $(printf '%q' "$(cat "$work/windows")")"
+    failures=$((failures + 1))
+  elif [ "$full_status" != 1 ] || ! grep -q '^tul: write error: .' "$work/errors"; then
+    echo "FAIL $option > /dev/full: status $full_status, standard error: $(cat "$work/errors")"
+    failures=$((failures + 1))
+  else
+    echo "ok   $option (status 0; 1 when it cannot be written)"
   fi
 done
 

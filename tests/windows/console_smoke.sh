@@ -4,9 +4,10 @@
 # run waits at the closing prompt until a key arrives, and the status is right,
 # Ctrl+C's included.
 # Then, in one console shared with cmd: the key that ends the wait is taken
-# and the typing after it reaches the next program; the full blocks show on a
-# UTF-8 console (code page 65001) too. Last, the Windows unit test of the key
-# taking, which needs a console, runs on this one.
+# with what was typed behind it, and only typing after the run reaches the
+# next program; the full blocks show on a UTF-8 console (code page 65001)
+# too. Last, the Windows unit test of the key taking, which needs a console,
+# runs on this one.
 # Usage: console_smoke.sh WINDOWS_PROGRAM
 # wine must be ready: WINEPREFIX set up, WINEDEBUG=-all, no DISPLAY.
 set -uo pipefail
@@ -111,11 +112,12 @@ for entry in "${cases[@]}"; do
 done
 
 # In one console: chcp, tul.exe, then cmd's own prompt, which reads a line as
-# the next program on the console. The key ending the wait and a line typed
-# after it come at once; the line must reach set /p whole, and the key not.
+# the next program on the console. The key ending the wait and a line pasted
+# behind it come at once: neither may reach set /p, which must get the line
+# typed once it asks, and that alone.
 windows_path=$(winepath -w "$windows_program")
 for key in x Enter; do
-  name="key $key taken, typing after it left, on code page 65001"
+  name="key $key taken and the paste behind it discarded, on code page 65001"
   rm -f "$work/status"
   "${tmux_server[@]}" new-session -d -s smoke -x 80 -y 40 \
     "wine cmd /c 'chcp 65001 > nul & $windows_path & set /p N=Name? & echo [%N%]'; echo \$? > '$work/status'; sleep 600"
@@ -128,7 +130,12 @@ for key in x Enter; do
     if ! await_text "Premere un tasto qualsiasi per terminare..."; then
       fail "$name" "no closing prompt"
     else
-      "${tmux_server[@]}" send-keys -t smoke "$key" abc Enter
+      "${tmux_server[@]}" send-keys -t smoke "$key" pasted Enter
+      if ! await_text "Name?"; then
+        fail "$name" "tul.exe did not end"
+      else
+        "${tmux_server[@]}" send-keys -t smoke abc Enter
+      fi
       if ! await_status; then
         fail "$name" "the console's programs did not end"
       elif ! screen | grep -qxF "[abc]"; then

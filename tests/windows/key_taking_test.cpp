@@ -1,5 +1,5 @@
 // The wait for a key on the real console input: the key press that ends it
-// is taken from the queue with whatever came before it, and nothing after it.
+// is taken from the queue, and what was queued behind it is discarded.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -23,18 +23,26 @@ HANDLE openConsoleInput() {
                        OPEN_EXISTING, 0, nullptr);
 }
 
-TEST(KeyTaking, TakesTheKeyDownAndLeavesWhatFollows) {
+TEST(KeyTaking, TakesTheKeyDownAndDiscardsWhatWasQueuedAfterIt) {
     // Run without a console (from a pipe, or under wine without a terminal),
     // the test makes one of its own.
     HANDLE input = openConsoleInput();
     if (input == INVALID_HANDLE_VALUE && AllocConsole()) input = openConsoleInput();
     if (input == INVALID_HANDLE_VALUE) GTEST_SKIP() << "no console could be had";
     FlushConsoleInputBuffer(input);
-    const INPUT_RECORD typed[] = {mouseMove(), keyEvent(VK_SHIFT, true), keyEvent('X', true, L'x'),
-                                  keyEvent('X', false, L'x'), keyEvent('Y', true, L'y')};
+    // A paste of "x", Enter and "12" behind the key: none of it may reach
+    // the command prompt after the run.
+    const INPUT_RECORD typed[] = {mouseMove(),
+                                  keyEvent(VK_SHIFT, true),
+                                  keyEvent('X', true, L'x'),
+                                  keyEvent('X', false, L'x'),
+                                  keyEvent('Y', true, L'y'),
+                                  keyEvent(VK_RETURN, true, L'\r'),
+                                  keyEvent('1', true, L'1'),
+                                  keyEvent('2', true, L'2')};
     DWORD written = 0;
-    ASSERT_TRUE(WriteConsoleInputW(input, typed, 5, &written));
-    ASSERT_EQ(written, 5u);
+    ASSERT_TRUE(WriteConsoleInputW(input, typed, 8, &written));
+    ASSERT_EQ(written, 8u);
 
     tul::waitForKey();
 
@@ -43,16 +51,11 @@ TEST(KeyTaking, TakesTheKeyDownAndLeavesWhatFollows) {
     std::vector<INPUT_RECORD> queue(64);
     DWORD count = 0;
     ASSERT_TRUE(PeekConsoleInputW(input, queue.data(), static_cast<DWORD>(queue.size()), &count));
-    std::vector<INPUT_RECORD> left;
+    DWORD keysLeft = 0;
     for (DWORD i = 0; i < count; ++i) {
-        if (queue[i].EventType == KEY_EVENT) left.push_back(queue[i]);
+        if (queue[i].EventType == KEY_EVENT) ++keysLeft;
     }
-    ASSERT_EQ(left.size(), 2u) << "the key events after the key press must stay, and only they";
-    EXPECT_EQ(left[0].Event.KeyEvent.wVirtualKeyCode, 'X');
-    EXPECT_FALSE(left[0].Event.KeyEvent.bKeyDown);
-    EXPECT_EQ(left[1].Event.KeyEvent.wVirtualKeyCode, 'Y');
-    EXPECT_TRUE(left[1].Event.KeyEvent.bKeyDown);
-    FlushConsoleInputBuffer(input);
+    EXPECT_EQ(keysLeft, 0u) << "what was queued behind the key press must be discarded";
     CloseHandle(input);
 }
 
