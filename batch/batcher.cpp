@@ -138,8 +138,8 @@ std::unique_ptr<Run> startRun(BatchRun& result) { return std::unique_ptr<Run>(ne
 
 // The arguments are copied into one block with room past its end for the
 // fixed-size copies.
-void factorArguments(BatchRun& result, const std::vector<const char*>& numbers) {
-    const std::unique_ptr<Run> run = startRun(result);
+void factorArguments(BatchRun& run, const std::vector<const char*>& numbers) {
+    const std::unique_ptr<Run> state = startRun(run);
     std::string block;
     for (const char* number : numbers) {
         block += number;
@@ -149,15 +149,15 @@ void factorArguments(BatchRun& result, const std::vector<const char*>& numbers) 
     const char* at = block.data();
     for (const char* number : numbers) {
         const size_t length = std::strlen(number);
-        addWord(*run, parseArgument(at, at + length));
+        addWord(*state, parseArgument(at, at + length));
         at += length + 1;
     }
-    finishBatch(*run);
-    flush(run->out);
+    finishBatch(*state);
+    flush(state->out);
 }
 
-void factorStandardInput(BatchRun& result) {
-    const std::unique_ptr<Run> run = startRun(result);
+void factorStandardInput(BatchRun& run) {
+    const std::unique_ptr<Run> state = startRun(run);
     std::vector<char> input(kInputBlock + kParseSlack);
     size_t capacity = kInputBlock;
     size_t held = 0;  // bytes of an unfinished word kept at the front of the block
@@ -169,25 +169,25 @@ void factorStandardInput(BatchRun& result) {
         const long got = readStandardInput(input.data() + held, capacity - held);
         if (got < 0) {
             std::fprintf(stderr, "tul-factor: read error: %s\n", std::strerror(errno));
-            result.readFailed = true;
+            run.readFailed = true;
             break;
         }
         char* end = input.data() + held + got;
         *end = '\0';
-        const char* begin = addWords(*run, input.data(), end);
+        const char* begin = addWords(*state, input.data(), end);
         if (got == 0) {
-            if (begin != end) addWord(*run, parseWord(begin, end));  // a last word without a separator
-            finishBatch(*run);
+            if (begin != end) addWord(*state, parseWord(begin, end));  // a last word without a separator
+            finishBatch(*state);
             break;
         }
         // The words of the batch point into the block, which is about to be refilled.
-        finishBatch(*run);
-        flush(run->out);
+        finishBatch(*state);
+        flush(state->out);
         if (std::fflush(stdout) != 0 || std::ferror(stdout)) break;
         held = static_cast<size_t>(end - begin);
         std::memmove(input.data(), begin, held);
     }
-    flush(run->out);
+    flush(state->out);
 }
 
 }  // namespace tul::batch

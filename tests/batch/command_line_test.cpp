@@ -75,6 +75,7 @@ TEST_P(CommandLineTest, AsGnuFactorReadsIt) {
     std::vector<std::string> words = {"/some/where/tul-factor"};
     words.insert(words.end(), c.arguments.begin(), c.arguments.end());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
 
