@@ -25,6 +25,8 @@ constexpr size_t kOutputBlock = 1 << 16;
 // reading the clock costs as much as factoring a small value.
 constexpr int kBatchWords = 512;
 constexpr int kMostDistinctPrimes = 15;  // of any 64-bit value
+// The words' text lies in blocks with kParseSlack bytes past their end.
+static_assert(kParseSlack >= kFormatSlack, "the answers copy kFormatSlack bytes from a word's text");
 
 struct Output {
     char text[kOutputBlock + kFormatSlack];
