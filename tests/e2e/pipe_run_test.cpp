@@ -192,7 +192,7 @@ TEST(OptionRun, HelpAndVersionAnswerWithoutARun) {
     EXPECT_EQ(version.exitStatus, 0);
     EXPECT_EQ(version.output, "tul (TUL) " TUL_VERSION "\n"
                               "Copyright (C) 2026 the TUL authors.\n"
-                              "License MIT: <https://opensource.org/licenses/MIT>.\n"
+                              "License MIT: <https://opensource.org/license/mit>.\n"
                               "This is free software: you are free to change and redistribute it.\n"
                               "There is NO WARRANTY, to the extent permitted by law.\n");
     EXPECT_EQ(version.errorOutput, "");
