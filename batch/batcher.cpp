@@ -10,7 +10,9 @@
 #include <string>
 
 #include "batch/answer_format.hpp"
+#include "batch/ordered_pool.hpp"
 #include "batch/standard_input.hpp"
+#include "batch/standard_output.hpp"
 #include "batch/word_parse.hpp"
 #include "factor/factor_table.hpp"
 #include "factor/factorize_many.hpp"
@@ -31,11 +33,6 @@ struct Output {
     size_t size = 0;
 };
 
-void flush(Output& out) {
-    if (out.size > 0) std::fwrite(out.text, 1, out.size, stdout);
-    out.size = 0;
-}
-
 struct Batch {
     Word word[kBatchWords];
     int words = 0;
@@ -53,7 +50,34 @@ struct Run {
     Output out;
     Batch batch;
     BatchRun& result;
+    // On a worker thread, the answer of the chunk at hand, which takes the
+    // output in place of standard output; otherwise nullptr.
+    ChunkAnswer* chunkAnswer = nullptr;
 };
+
+void flush(Run& run) {
+    Output& out = run.out;
+    if (out.size > 0) {
+        if (run.chunkAnswer != nullptr) {
+            run.chunkAnswer->output.append(out.text, out.size);
+        } else {
+            std::fwrite(out.text, 1, out.size, stdout);
+        }
+    }
+    out.size = 0;
+}
+
+// The message for a bad word, after the output so far, so that it stands where the word did.
+void reportBadWord(Run& run, const Word& word) {
+    if (run.chunkAnswer != nullptr) {
+        run.chunkAnswer->notes.push_back({run.chunkAnswer->output.size(), badWordMessage(word)});
+        run.chunkAnswer->status = 1;
+    } else {
+        std::fflush(stdout);
+        std::fputs(badWordMessage(word).c_str(), stderr);
+    }
+    run.result.badWord = true;
+}
 
 // The engine takes the whole batch in one call, so that it can work on many
 // values at once.
@@ -95,14 +119,11 @@ void printBatch(Run& run) {
         i += written;
         if (i == batch.words) break;
         out.size = static_cast<size_t>(at - out.text);
-        flush(out);
+        flush(run);
         at = out.text;
         const Word& word = batch.word[i];
         if (!word.valid) {
-            // The output so far first, so that the message stands where the word did.
-            std::fflush(stdout);
-            std::fputs(badWordMessage(word).c_str(), stderr);
-            run.result.badWord = true;
+            reportBadWord(run, word);
             ++i;
         }
     }
@@ -132,7 +153,7 @@ const char* addWords(Run& run, const char* begin, const char* end) {
 
 // The tables are written once before the first batch, so that the engine's
 // time does not count the first touch of their pages (the whole run's does).
-std::unique_ptr<Run> startRun(BatchRun& result) { return std::unique_ptr<Run>(new Run{{}, {}, result}); }
+std::unique_ptr<Run> startRun(BatchRun& result) { return std::unique_ptr<Run>(new Run{{}, {}, result, nullptr}); }
 
 }  // namespace
 
@@ -156,7 +177,7 @@ void factorArguments(BatchRun& result, const std::vector<const char*>& numbers) 
         at += length + 1;
     }
     finishBatch(*run);
-    flush(run->out);
+    flush(*run);
 }
 
 void factorStandardInput(BatchRun& result) {
@@ -185,12 +206,43 @@ void factorStandardInput(BatchRun& result) {
         }
         // The words of the batch point into the block, which is about to be refilled.
         finishBatch(*run);
-        flush(run->out);
+        flush(*run);
         if (std::fflush(stdout) != 0 || std::ferror(stdout)) break;
         held = static_cast<size_t>(end - begin);
         std::memmove(input.data(), begin, held);
     }
-    flush(run->out);
+    flush(*run);
+}
+
+// One Run per worker, each answering a whole chunk at a time; the pool keeps
+// the chunks' answers in the order of the input.
+void factorStandardInputOnThreads(BatchRun& result, int threads) {
+    static_assert(kChunkSlack >= kParseSlack && kChunkSlack >= kFormatSlack);
+    std::vector<BatchRun> results(static_cast<size_t>(threads), BatchRun{result.exponents, false, false, 0, 0});
+    std::vector<std::unique_ptr<Run>> runs;
+    for (BatchRun& workerResult : results) runs.push_back(startRun(workerResult));
+    const PoolStreams streams{readStandardInput, writeStandardOutput, writeStandardError};
+    PoolShape shape;
+    shape.isSeparator = isSeparator;
+    shape.workers = threads;
+    const PoolResult pool =
+        runOrderedPool(shape, streams, [&runs](int worker, const Chunk& chunk, ChunkAnswer& answer) {
+            Run& run = *runs[static_cast<size_t>(worker)];
+            run.chunkAnswer = &answer;
+            const char* const end = chunk.text + chunk.size;
+            const char* const begin = addWords(run, chunk.text, end);
+            if (begin != end) addWord(run, parseWord(begin, end));  // the last word of the input, without a separator
+            finishBatch(run);
+            flush(run);
+        });
+    for (const BatchRun& workerResult : results) result.engineNanoseconds += workerResult.engineNanoseconds;
+    result.badWord = pool.status != 0;
+    if (pool.end == PoolEnd::ReadFailed) {
+        std::fprintf(stderr, "tul-factor: read error: %s\n", std::strerror(pool.error));
+        result.readFailed = true;
+    } else if (pool.end == PoolEnd::WriteFailed) {
+        result.writeError = pool.error;
+    }
 }
 
 }  // namespace tul::batch

@@ -21,7 +21,7 @@ enum class ChunkState { Free, Read, Answered };
 struct Slot {
     std::vector<char> text;  // the words, then kChunkSlack bytes
     size_t size = 0;
-    Answer answer;
+    ChunkAnswer answer;
     ChunkState state = ChunkState::Free;
 };
 
@@ -134,7 +134,7 @@ void answerChunks(Shared& s, int worker, const ChunkWork& work) {
 }
 
 // The output in the pieces between the notes, each note at its place.
-bool writeAnswer(const Answer& answer, const PoolStreams& streams) {
+bool writeAnswer(const ChunkAnswer& answer, const PoolStreams& streams) {
     size_t from = 0;
     for (const Note& note : answer.notes) {
         if (note.at > from && !streams.writeOutput(answer.output.data() + from, note.at - from)) return false;

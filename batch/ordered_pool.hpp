@@ -31,7 +31,7 @@ struct Note {
 
 // What a chunk gives: bytes for standard output, the messages among them in
 // the order of `at`, and an exit status, of which the run's is the largest.
-struct Answer {
+struct ChunkAnswer {
     std::string output;
     std::vector<Note> notes;
     int status = 0;
@@ -47,7 +47,7 @@ struct PoolStreams {
 
 // Called on a worker thread, `worker` from 0 to the number of workers less
 // one, so that each worker may keep its own state; `answer` comes empty.
-using ChunkWork = std::function<void(int worker, const Chunk& chunk, Answer& answer)>;
+using ChunkWork = std::function<void(int worker, const Chunk& chunk, ChunkAnswer& answer)>;
 
 struct PoolShape {
     bool (*isSeparator)(char) = nullptr;  // what ends a word: a chunk ends after such a byte

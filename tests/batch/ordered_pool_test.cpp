@@ -19,8 +19,8 @@
 
 namespace {
 
-using tul::batch::Answer;
 using tul::batch::Chunk;
+using tul::batch::ChunkAnswer;
 using tul::batch::PoolEnd;
 using tul::batch::PoolResult;
 using tul::batch::PoolShape;
@@ -31,7 +31,7 @@ bool isBlank(char c) { return c == ' ' || c == '\n'; }
 // The toy work, word by word: a word is answered with its length on standard
 // output, except a word starting with 'x', which gets a message on standard
 // error and status 1.
-void answerWord(const std::string& word, Answer& answer) {
+void answerWord(const std::string& word, ChunkAnswer& answer) {
     if (word[0] == 'x') {
         answer.notes.push_back({answer.output.size(), "bad " + word + "\n"});
         answer.status = 1;
@@ -40,7 +40,7 @@ void answerWord(const std::string& word, Answer& answer) {
     }
 }
 
-void answerWords(const char* text, size_t size, Answer& answer) {
+void answerWords(const char* text, size_t size, ChunkAnswer& answer) {
     std::string word;
     for (size_t i = 0; i < size; ++i) {
         if (!isBlank(text[i])) {
@@ -69,7 +69,7 @@ struct Screen {
 
 // What one thread writes for the input: the answer of the whole input as one chunk.
 std::string writtenByOne(const std::string& input) {
-    Answer answer;
+    ChunkAnswer answer;
     answerWords(input.data(), input.size(), answer);
     std::string text;
     size_t from = 0;
@@ -122,7 +122,7 @@ TEST(OrderedPoolTest, WritesWhatOneThreadWritesWhateverOrderTheWorkersFinishIn) 
                                           screen->add(bytes, size);
                                           return true;
                                       }};
-            const auto work = [](int, const Chunk& chunk, Answer& answer) {
+            const auto work = [](int, const Chunk& chunk, ChunkAnswer& answer) {
                 // A chunk's words, whole; a worker now and then late, so the answers come out of order.
                 EXPECT_EQ(chunk.text[chunk.size], '\0');
                 if (chunk.size % 5 == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -148,7 +148,7 @@ TEST(OrderedPoolTest, TakesAWordLongerThanAChunk) {
                               },
                               [](const char*, size_t) { return true; }};
     runOrderedPool(PoolShape{isBlank, 3, 16, 2}, streams,
-                   [](int, const Chunk& chunk, Answer& answer) { answerWords(chunk.text, chunk.size, answer); });
+                   [](int, const Chunk& chunk, ChunkAnswer& answer) { answerWords(chunk.text, chunk.size, answer); });
     EXPECT_EQ(screen->text, writtenByOne(input));
 }
 
@@ -180,9 +180,9 @@ TEST(OrderedPoolTest, AnswersEachLineAsItComes) {
                                   return true;
                               }};
     std::future<PoolResult> run = std::async(std::launch::async, [&] {
-        return runOrderedPool(PoolShape{isBlank, 4, 1 << 16, 4}, streams, [](int, const Chunk& chunk, Answer& answer) {
-            answerWords(chunk.text, chunk.size, answer);
-        });
+        return runOrderedPool(
+            PoolShape{isBlank, 4, 1 << 16, 4}, streams,
+            [](int, const Chunk& chunk, ChunkAnswer& answer) { answerWords(chunk.text, chunk.size, answer); });
     });
     std::string expected;
     for (const std::string word : {"one", "three", "seventeen", "x", "in two parts"}) {
@@ -229,9 +229,9 @@ TEST(OrderedPoolTest, ReadsAheadAFixedNumberOfChunks) {
                                   return false;
                               },
                               [](const char*, size_t) { return true; }};
-    const PoolResult result =
-        runOrderedPool(PoolShape{isBlank, kWorkers, 100, kChunksPerWorker}, streams,
-                       [](int, const Chunk& chunk, Answer& answer) { answer.output.assign(chunk.text, chunk.size); });
+    const PoolResult result = runOrderedPool(
+        PoolShape{isBlank, kWorkers, 100, kChunksPerWorker}, streams,
+        [](int, const Chunk& chunk, ChunkAnswer& answer) { answer.output.assign(chunk.text, chunk.size); });
     EXPECT_EQ(result.end, PoolEnd::WriteFailed);
     EXPECT_EQ(result.error, ENOSPC);
     // The chunks in the ring, the one being written among them, and the one the reader holds.
@@ -258,9 +258,9 @@ TEST(OrderedPoolTest, AReadErrorEndsTheInputAfterWhatCameBefore) {
                                   return true;
                               },
                               [](const char*, size_t) { return true; }};
-    const PoolResult result =
-        runOrderedPool(PoolShape{isBlank, 4, 64, 2}, streams,
-                       [](int, const Chunk& chunk, Answer& answer) { answerWords(chunk.text, chunk.size, answer); });
+    const PoolResult result = runOrderedPool(
+        PoolShape{isBlank, 4, 64, 2}, streams,
+        [](int, const Chunk& chunk, ChunkAnswer& answer) { answerWords(chunk.text, chunk.size, answer); });
     EXPECT_EQ(result.end, PoolEnd::ReadFailed);
     EXPECT_EQ(result.error, EIO);
     EXPECT_EQ(screen->text, "ab=2\ncd=2\nefg=3\n");
@@ -286,9 +286,9 @@ TEST(OrderedPoolTest, AFailedWriteStopsAtOnceWhileTheReaderWaits) {
                                   return false;
                               },
                               [](const char*, size_t) { return true; }};
-    const PoolResult result =
-        runOrderedPool(PoolShape{isBlank, 2, 64, 2}, streams,
-                       [](int, const Chunk& chunk, Answer& answer) { answerWords(chunk.text, chunk.size, answer); });
+    const PoolResult result = runOrderedPool(
+        PoolShape{isBlank, 2, 64, 2}, streams,
+        [](int, const Chunk& chunk, ChunkAnswer& answer) { answerWords(chunk.text, chunk.size, answer); });
     EXPECT_EQ(result.end, PoolEnd::WriteFailed);
     EXPECT_EQ(result.error, EPIPE);
     EXPECT_EQ(*writesAfter, 1);
