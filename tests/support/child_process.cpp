@@ -34,7 +34,8 @@ std::vector<std::string> environmentWith(const EnvironmentChanges& changes) {
     return environment;
 }
 
-void execProgram(const std::string& path, const std::vector<std::string>& environment) {
+void execProgram(const std::string& path, const std::vector<std::string>& environment,
+                 const std::vector<std::string>& arguments) {
     // The test ignores SIGPIPE and the child would inherit that; the program
     // has to cope with a vanished reader on its own.
     signal(SIGPIPE, SIG_DFL);
@@ -42,8 +43,10 @@ void execProgram(const std::string& path, const std::vector<std::string>& enviro
     variables.reserve(environment.size() + 1);
     for (const std::string& variable : environment) variables.push_back(const_cast<char*>(variable.c_str()));
     variables.push_back(nullptr);
-    char* const arguments[] = {const_cast<char*>(path.c_str()), nullptr};
-    execve(path.c_str(), arguments, variables.data());
+    std::vector<char*> words{const_cast<char*>(path.c_str())};
+    for (const std::string& argument : arguments) words.push_back(const_cast<char*>(argument.c_str()));
+    words.push_back(nullptr);
+    execve(path.c_str(), words.data(), variables.data());
     _exit(127);
 }
 
@@ -59,7 +62,8 @@ void placeStream(int fd, int standardFd) {
 
 }  // namespace
 
-pid_t spawnInNewSession(const std::string& path, const ChildStreams& streams, const EnvironmentChanges& changes) {
+pid_t spawnInNewSession(const std::string& path, const ChildStreams& streams, const EnvironmentChanges& changes,
+                        const std::vector<std::string>& arguments) {
     const std::vector<std::string> environment = environmentWith(changes);
     // A program that ends early must fail the test, not kill it.
     signal(SIGPIPE, SIG_IGN);
@@ -70,7 +74,7 @@ pid_t spawnInNewSession(const std::string& path, const ChildStreams& streams, co
         placeStream(streams.input, STDIN_FILENO);
         placeStream(streams.output, STDOUT_FILENO);
         placeStream(streams.error, STDERR_FILENO);
-        execProgram(path, environment);
+        execProgram(path, environment, arguments);
     }
     return child;
 }

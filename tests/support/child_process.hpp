@@ -30,8 +30,9 @@ EnvironmentChanges utf8Xterm();
 std::vector<std::string> environmentWith(const EnvironmentChanges& changes);
 
 // In a forked child: resets the signals a test may have changed and execs
-// path with that environment and no arguments; exits 127 if it cannot.
-[[noreturn]] void execProgram(const std::string& path, const std::vector<std::string>& environment);
+// path with that environment and those arguments; exits 127 if it cannot.
+[[noreturn]] void execProgram(const std::string& path, const std::vector<std::string>& environment,
+                              const std::vector<std::string>& arguments = {});
 
 // Descriptors for the child's standard streams; -1 leaves that stream closed.
 struct ChildStreams {
@@ -41,7 +42,8 @@ struct ChildStreams {
 };
 
 // Starts path in a new session, so without a controlling terminal.
-pid_t spawnInNewSession(const std::string& path, const ChildStreams& streams, const EnvironmentChanges& changes);
+pid_t spawnInNewSession(const std::string& path, const ChildStreams& streams, const EnvironmentChanges& changes,
+                        const std::vector<std::string>& arguments = {});
 
 struct ChildEnd {
     int exitStatus = -1;   // valid when the child exited normally

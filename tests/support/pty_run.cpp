@@ -55,7 +55,7 @@ int remainingMs(Clock::time_point deadline) {
     setrlimit(RLIMIT_CORE, &noCore);
     dup2(stdinFd, STDIN_FILENO);
     dup2(terminal, STDOUT_FILENO);
-    execProgram(path, environment);
+    execProgram(path, environment, launch.arguments);
 }
 
 // What the watcher's fg acts on.

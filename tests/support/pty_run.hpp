@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tests/support/child_process.hpp"
 
@@ -51,6 +52,7 @@ struct PtyLaunch {
     termios settings{};     // applied to the fresh terminal before the start
     int ignoredSignal = 0;  // set to be ignored when the program starts, as a shell does for a job run with &
     EnvironmentChanges environment = utf8Xterm();
+    std::vector<std::string> arguments;
 };
 
 // Opens a fresh terminal and starts `path` on it.

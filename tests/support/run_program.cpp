@@ -102,7 +102,7 @@ ProgramRun runProgram(const std::string& path, const ProgramSetup& setup) {
     if (setup.input == InputEnd::File) streams.input = setup.inputFile;
     if (setup.input == InputEnd::Directory) streams.input = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (setup.output == OutputEnd::FullDevice) streams.output = open("/dev/full", O_WRONLY | O_CLOEXEC);
-    const pid_t child = spawnInNewSession(path, streams, setup.environment);
+    const pid_t child = spawnInNewSession(path, streams, setup.environment, setup.arguments);
     if (setup.input == InputEnd::Directory) close(streams.input);
     if (setup.output == OutputEnd::FullDevice) close(streams.output);
     closeIfOpen(toChild[0]);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tests/support/child_process.hpp"
 
@@ -37,6 +38,7 @@ struct ProgramSetup {
     int inputFile = -1;  // with InputEnd::File
     OutputEnd output = OutputEnd::Pipe;
     EnvironmentChanges environment = utf8Xterm();
+    std::vector<std::string> arguments;
 };
 
 struct ProgramRun {
