@@ -4,6 +4,9 @@
 #include "batch/answer_format.hpp"
 
 #include <cstring>
+#include <string_view>
+
+#include "batch/word_quote.hpp"
 
 namespace tul::batch {
 
@@ -109,9 +112,8 @@ char* putAnswers(char* at, const char* limit, const Word* words, const Answer* a
 }
 
 std::string badWordMessage(const Word& word) {
-    const void* nul = std::memchr(word.text, '\0', word.length);
-    const size_t shown = nul == nullptr ? word.length : static_cast<size_t>(static_cast<const char*>(nul) - word.text);
-    return "tul-factor: '" + std::string(word.text, shown) + "': not a whole number from 0 to 18446744073709551615\n";
+    return "tul-factor: " + quoteWord(std::string_view(word.text, word.length)) +
+           ": not a whole number from 0 to 18446744073709551615\n";
 }
 
 }  // namespace tul::batch

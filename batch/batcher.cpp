@@ -170,10 +170,7 @@ void factorArguments(BatchRun& result, const std::vector<const char*>& numbers) 
     const char* at = block.data();
     for (const char* number : numbers) {
         const size_t length = std::strlen(number);
-        const char* begin = at;
-        const char* end = at + length;
-        while (begin != end && isSeparator(*begin)) ++begin;
-        addWord(*run, begin == end ? Word{at, length, 0, false} : parseWord(begin, end));
+        addWord(*run, parseArgument(at, at + length));
         at += length + 1;
     }
     finishBatch(*run);

@@ -1,6 +1,7 @@
 // tul-factor: factors the numbers given as arguments, or the words of standard
 // input, in the output format of GNU factor.
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 
@@ -10,6 +11,8 @@
 #include "factor/cpu/lane_path.hpp"
 
 int main(int argc, char** argv) {
+    // The charset in which a bad word's characters are shown.
+    std::setlocale(LC_CTYPE, "");
     const tul::batch::CommandLine command = tul::batch::parseCommandLine(argc, argv);
     if (command.request == tul::batch::Request::Help) {
         std::fputs(tul::batch::kHelpText, stdout);

@@ -35,6 +35,16 @@ Word parseWord(const char* begin, const char* end) {
     return {shown, static_cast<size_t>(end - shown), value, valid};
 }
 
+Word parseArgument(const char* begin, const char* end) {
+    const char* word = begin;
+    while (word != end && *word == ' ') ++word;
+    if (word != end) {
+        const Word parsed = parseWord(word, end);
+        if (parsed.valid) return parsed;
+    }
+    return {begin, static_cast<size_t>(end - begin), 0, false};
+}
+
 namespace {
 
 // The eight bytes from `at`, the first in the lowest place, on any machine;

@@ -33,6 +33,10 @@ bool parseValue(const char* digits, size_t length, uint64_t& value);
 // digits is taken, as factor does.
 Word parseWord(const char* begin, const char* end);
 
+// An argument, one word: blanks may lead it, as with GNU factor, but no other
+// separator, and none may follow. A bad one is shown whole, as written.
+Word parseArgument(const char* begin, const char* end);
+
 // Reads the whole words of [begin, end) into words[count], words[count + 1],
 // ... while count < capacity, and returns where it stopped: past the last
 // word it took when the words are full, otherwise at the start of the

@@ -138,4 +138,12 @@ TEST(AnswerFormatTest, AChunkStopsAtABadWordAndAtItsLimit) {
     EXPECT_EQ(std::string(start, at), "6: 2 3\n35: 5 7\n");
 }
 
+TEST(AnswerFormatTest, BadWordMessageQuotesTheWordWhole) {
+    const std::string text("1\x1b[2J\0"
+                           "7",
+                           7);
+    EXPECT_EQ(tul::batch::badWordMessage({text.data(), text.size(), 0, false}),
+              "tul-factor: '1\\033[2J\\0007': not a whole number from 0 to 18446744073709551615\n");
+}
+
 }  // namespace

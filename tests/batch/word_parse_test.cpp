@@ -172,6 +172,30 @@ TEST(WordParseTest, StopsWhenTheWordsAreFull) {
     EXPECT_EQ(std::string(stop), "3 4 ");
 }
 
+// An argument as GNU factor takes it: blanks may lead, nothing else; a bad
+// one is shown whole.
+TEST(WordParseTest, Arguments) {
+    const struct {
+        std::string argument;
+        Expected parsed;
+    } cases[] = {
+        {"12", {"12", 12, true}},     {"  12", {"12", 12, true}},
+        {" +12", {"12", 12, true}},   {" 0012", {"0012", 12, true}},
+        {"\t12", {"\t12", 0, false}}, {"\n12", {"\n12", 0, false}},
+        {"\r12", {"\r12", 0, false}}, {"\v12", {"\v12", 0, false}},
+        {"\f12", {"\f12", 0, false}}, {" \t12", {" \t12", 0, false}},
+        {"12 ", {"12 ", 0, false}},   {"12\n", {"12\n", 0, false}},
+        {"1 2", {"1 2", 0, false}},   {" abc", {" abc", 0, false}},
+        {"+ 12", {"+ 12", 0, false}}, {"  ", {"  ", 0, false}},
+        {"", {"", 0, false}},         {" 18446744073709551616", {" 18446744073709551616", 0, false}},
+    };
+    for (const auto& c : cases) {
+        const std::string bytes = block(c.argument);
+        const Word word = tul::batch::parseArgument(bytes.data(), bytes.data() + c.argument.size());
+        EXPECT_EQ(expected(word), c.parsed) << ::testing::PrintToString(c.argument);
+    }
+}
+
 TEST(WordParseTest, ParseValueTakesNoSign) {
     uint64_t value = 5;
     EXPECT_FALSE(tul::batch::parseValue("+1", 2, value));
