@@ -12,6 +12,7 @@ struct CommandLine {
     Request request = Request::Factor;
     bool exponents = false;            // -h, --exponents
     bool engineTime = false;           // --engine-time
+    int threads = 0;                   // -t, --threads; 0 for one per processor the process may use
     std::vector<const char*> numbers;  // the words that are not options, in order
     std::string mistake;               // what was wrong, for Request::Mistake
 };
@@ -22,5 +23,12 @@ struct CommandLine {
 CommandLine parseCommandLine(int argc, char** argv);
 
 extern const char* const kHelpText;
+
+// The most threads -t takes: beyond the cores of any machine that runs it,
+// and few enough that their memory stays small.
+constexpr int kMostThreads = 1024;
+
+// A number of threads as -t takes it: a whole number from 1 to kMostThreads.
+bool parseThreadCount(const char* text, int& threads);
 
 }  // namespace tul::batch

@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     tul::batch::BatchRun run;
     run.exponents = command.exponents;
     // One thread where that is all there is, on the path that has no threads at all.
-    const int threads = tul::batch::usableProcessors();
+    const int threads = command.threads > 0 ? command.threads : tul::batch::usableProcessors();
     if (command.numbers.empty() && threads > 1) {
         tul::batch::factorStandardInputOnThreads(run, threads);
     } else if (command.numbers.empty()) {

@@ -2,10 +2,10 @@
 // both streams and the same status over every class of value, bad words among
 // them; the same ends when the output or the input fails; memory that stays
 // flat on an endless input; and a signal that leaves only whole lines.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -73,16 +73,13 @@ TEST_P(ThreadsClassTest, SameAsOneThread) {
     expectSameAsOneThread(lines(tul::bench::makeInputSet(GetParam().inputClass, GetParam().count, 20270102)));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryClass, ThreadsClassTest,
-                         ::testing::Values(ClassSet{"Random", InputClass::random, 20000},
-                                           ClassSet{"Semiprime", InputClass::semiprime, 5000},
-                                           ClassSet{"Prime", InputClass::prime, 5000},
-                                           ClassSet{"Unbalanced", InputClass::unbalanced, 5000},
-                                           ClassSet{"Top", InputClass::top, 5000},
-                                           ClassSet{"Small", InputClass::small, 300000},
-                                           ClassSet{"Balanced", InputClass::balanced, 5000},
-                                           ClassSet{"Full", InputClass::full, 20000}),
-                         [](const ::testing::TestParamInfo<ClassSet>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    EveryClass, ThreadsClassTest,
+    ::testing::Values(ClassSet{"Random", InputClass::random, 20000}, ClassSet{"Semiprime", InputClass::semiprime, 5000},
+                      ClassSet{"Prime", InputClass::prime, 5000}, ClassSet{"Unbalanced", InputClass::unbalanced, 5000},
+                      ClassSet{"Top", InputClass::top, 5000}, ClassSet{"Small", InputClass::small, 300000},
+                      ClassSet{"Balanced", InputClass::balanced, 5000}, ClassSet{"Full", InputClass::full, 20000}),
+    [](const ::testing::TestParamInfo<ClassSet>& info) { return info.param.name; });
 
 // Good words and bad ones, every separator, runs of them, leading zeros and
 // signs, a long word, and no separator at the end: every message on standard
@@ -115,8 +112,8 @@ TEST(ThreadsTest, SameAsOneThreadWithBadWordsMixedIn) {
 TEST(ThreadsTest, EveryWayToSayTheNumber) {
     const std::string input = lines(tul::bench::makeInputSet(InputClass::random, 3000, 7));
     const ProgramRun one = runOnThreads("1", withInput(input));
-    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-             {"-t", "4"}, {"-t4"}, {"--threads", "4"}, {"--threads=4"}, {}}) {
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"-t", "4"}, {"-t4"}, {"--threads", "4"}, {"--threads=4"}, {}}) {
         ProgramSetup setup = withInput(input);
         setup.arguments = arguments;
         const ProgramRun run = tul::test::runProgram(TUL_BATCH_PATH, setup);
@@ -167,13 +164,12 @@ TEST_P(ThreadsFaultTest, EndsAsOneThreadDoes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryFault, ThreadsFaultTest,
-    ::testing::Values(Fault{"FullOutput", InputEnd::Pipe, OutputEnd::FullDevice},
-                      Fault{"OutputWithoutReader", InputEnd::Pipe, OutputEnd::ReaderGone},
-                      Fault{"OutputClosed", InputEnd::Pipe, OutputEnd::Closed},
-                      Fault{"InputUnreadable", InputEnd::Directory, OutputEnd::Pipe}),
-    [](const ::testing::TestParamInfo<Fault>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(EveryFault, ThreadsFaultTest,
+                         ::testing::Values(Fault{"FullOutput", InputEnd::Pipe, OutputEnd::FullDevice},
+                                           Fault{"OutputWithoutReader", InputEnd::Pipe, OutputEnd::ReaderGone},
+                                           Fault{"OutputClosed", InputEnd::Pipe, OutputEnd::Closed},
+                                           Fault{"InputUnreadable", InputEnd::Directory, OutputEnd::Pipe}),
+                         [](const ::testing::TestParamInfo<Fault>& info) { return info.param.name; });
 
 // The messages themselves, which the comparison above takes from one thread.
 TEST(ThreadsTest, SaysWhatFailed) {
@@ -203,8 +199,8 @@ TEST(ThreadsTest, ASignalLeavesWholeLines) {
     int toChild[2];
     int fromChild[2];
     tul::test::require(pipe2(toChild, O_CLOEXEC) == 0 && pipe2(fromChild, O_CLOEXEC) == 0, "pipe");
-    const pid_t child = tul::test::spawnInNewSession(
-        TUL_BATCH_PATH, tul::test::ChildStreams{toChild[0], fromChild[1]}, tul::test::utf8Xterm(), {"-t", "8"});
+    const pid_t child = tul::test::spawnInNewSession(TUL_BATCH_PATH, tul::test::ChildStreams{toChild[0], fromChild[1]},
+                                                     tul::test::utf8Xterm(), {"-t", "8"});
     close(toChild[0]);
     close(fromChild[1]);
     std::string input;
@@ -233,13 +229,14 @@ TEST(ThreadsTest, ASignalLeavesWholeLines) {
     feeder.join();
     EXPECT_EQ(end.endingSignal, SIGINT);
     ASSERT_FALSE(output.empty());
-    EXPECT_EQ(output.back(), '\n') << "a line cut short: ..." << output.substr(output.size() - std::min<size_t>(40, output.size()));
+    EXPECT_EQ(output.back(), '\n') << "a line cut short: ..."
+                                   << output.substr(output.size() - std::min<size_t>(40, output.size()));
     // Each line the answer of the next number; 1000000 onwards.
     uint64_t n = 1000000;
     for (size_t at = 0; at < output.size(); ++n) {
         const std::string number = std::to_string(n) + ":";
-        ASSERT_EQ(output.compare(at, number.size(), number), 0) << "line " << n - 1000000 << ": "
-                                                                << output.substr(at, 40);
+        ASSERT_EQ(output.compare(at, number.size(), number), 0)
+            << "line " << n - 1000000 << ": " << output.substr(at, 40);
         at = output.find('\n', at) + 1;
     }
 }
