@@ -1,0 +1,127 @@
+// tul-factor on a pseudo-terminal, on one thread and on several: each typed
+// line answered before the next is typed, whether the numbers come from the
+// keyboard or from a pipe that is fed slowly, and Ctrl+C ending it at once.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/support/pty_run.hpp"
+
+namespace {
+
+using tul::test::awaitScreen;
+using tul::test::awaitStatus;
+using tul::test::kDeadlineMs;
+using tul::test::ProgramInput;
+using tul::test::PtyLaunch;
+using tul::test::PtyRun;
+
+struct Typed {
+    const char* line;
+    const char* answer;  // as the terminal shows it
+};
+
+constexpr Typed kTyped[] = {
+    {"360\n", "360: 2 2 2 3 3 5\r\n"},
+    {"18446744073709551557 4\n", "18446744073709551557: 18446744073709551557\r\n4: 2 2\r\n"},
+    {"  0012\n", "12: 2 2 3\r\n"},
+};
+
+const std::vector<std::vector<std::string>> kThreadOptions = {{"-t", "1"}, {"-t", "4"}, {"--threads=15"}, {}};
+
+std::string named(const std::vector<std::string>& options) { return options.empty() ? "default" : options.back(); }
+
+// Each line is given only once the answer to the one before is on the screen.
+void giveLineByLine(PtyRun& run, ProgramInput input) {
+    for (const Typed& typed : kTyped) {
+        const std::string line = typed.line;
+        if (input == ProgramInput::Pipe) {
+            ASSERT_EQ(write(run.inputPipe, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+        } else {
+            tul::test::typeOnPty(run, line);
+        }
+        ASSERT_TRUE(awaitScreen(run, typed.answer)) << "no answer to " << line << " on the screen: " << run.screen;
+    }
+}
+
+TEST(TulFactorPtyTest, AnswersEachLineAsItIsTyped) {
+    for (const auto& options : kThreadOptions) {
+        PtyRun run;
+        PtyLaunch launch;
+        launch.settings = tul::test::freshPtySettings();
+        launch.arguments = options;
+        tul::test::startOnPty(run, TUL_BATCH_PATH, launch);
+        giveLineByLine(run, ProgramInput::Terminal);
+        tul::test::typeOnPty(run, "\x04");  // the end of input
+        const std::optional<int> status = awaitStatus(run, kDeadlineMs);
+        ASSERT_TRUE(status.has_value()) << named(options) << ": did not end at the end of input";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << named(options) << ": " << *status;
+    }
+}
+
+TEST(TulFactorPtyTest, AnswersALinePipedSlowly) {
+    for (const auto& options : kThreadOptions) {
+        PtyRun run;
+        PtyLaunch launch;
+        launch.settings = tul::test::freshPtySettings();
+        launch.input = ProgramInput::Pipe;
+        launch.arguments = options;
+        tul::test::startOnPty(run, TUL_BATCH_PATH, launch);
+        giveLineByLine(run, ProgramInput::Pipe);
+        close(run.inputPipe);
+        run.inputPipe = -1;
+        const std::optional<int> status = awaitStatus(run, kDeadlineMs);
+        ASSERT_TRUE(status.has_value()) << named(options) << ": did not end at the end of input";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << named(options) << ": " << *status;
+    }
+}
+
+// Ctrl+C while it waits for input, and while it works on an input that has
+// no end.
+TEST(TulFactorPtyTest, CtrlCEndsItAtOnce) {
+    const std::string prime = "18446744073709551557\n";
+    const std::string answer = "18446744073709551557: 18446744073709551557\r\n";
+    for (const auto& options : kThreadOptions) {
+        for (const bool busy : {false, true}) {
+            PtyRun run;
+            PtyLaunch launch;
+            launch.settings = tul::test::freshPtySettings();
+        launch.settings = tul::test::freshPtySettings();
+            launch.input = ProgramInput::Pipe;
+            launch.arguments = options;
+            tul::test::startOnPty(run, TUL_BATCH_PATH, launch);
+            pid_t feeder = -1;
+            if (busy) {  // a feeder that keeps the input full for as long as the program reads it
+                feeder = fork();
+                ASSERT_GE(feeder, 0);
+                if (feeder == 0) {
+                    signal(SIGPIPE, SIG_DFL);
+                    std::string many;
+                    for (int i = 0; i < 1000; ++i) many += prime;
+                    while (write(run.inputPipe, many.data(), many.size()) > 0) {
+                    }
+                    _exit(0);
+                }
+            } else {
+                ASSERT_EQ(write(run.inputPipe, prime.data(), prime.size()), static_cast<ssize_t>(prime.size()));
+            }
+            ASSERT_TRUE(awaitScreen(run, busy ? answer + answer : answer)) << named(options);
+            tul::test::typeOnPty(run, "\x03");
+            const std::optional<int> status = awaitStatus(run, kDeadlineMs);
+            if (feeder > 0) {
+                kill(feeder, SIGKILL);
+                waitpid(feeder, nullptr, 0);
+            }
+            ASSERT_TRUE(status.has_value()) << named(options) << (busy ? ", busy" : "") << ": Ctrl+C did not end it";
+            EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGINT) << named(options) << ": " << *status;
+        }
+    }
+}
+
+}  // namespace
