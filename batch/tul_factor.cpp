@@ -10,21 +10,28 @@
 #include "batch/processor_count.hpp"
 #include "factor/cpu/lane_path.hpp"
 
+namespace {
+
+// Everything written reached standard output, or the failure is said: status 0 or 1.
+int finishOutput() {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    std::fprintf(stderr, "tul-factor: write error: %s\n", std::strerror(errno));
+    return 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     // The charset in which a bad word's characters are shown.
     std::setlocale(LC_CTYPE, "");
     const tul::batch::CommandLine command = tul::batch::parseCommandLine(argc, argv);
-    if (command.request == tul::batch::Request::Help) {
-        std::fputs(tul::batch::kHelpText, stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
-    }
-    if (command.request == tul::batch::Request::Version) {
-        std::fputs("tul-factor (TUL) " TUL_VERSION "\n", stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+    if (command.request == tul::batch::Request::Help || command.request == tul::batch::Request::Version) {
+        std::fputs(command.request == tul::batch::Request::Help ? tul::batch::kHelpText : tul::batch::kVersionText,
+                   stdout);
+        return finishOutput();
     }
     if (command.request == tul::batch::Request::Mistake) {
-        std::fprintf(stderr, "tul-factor: %s\nTry 'tul-factor --help' for more information.\n",
-                     command.mistake.c_str());
+        std::fputs(tul::batch::kTryHelpText, stderr);
         return 1;
     }
 #if defined(TUL_BATCH_SCALAR_LANES)
@@ -41,11 +48,11 @@ int main(int argc, char** argv) {
     } else {
         tul::batch::factorArguments(run, command.numbers);
     }
-    if (run.writeError != 0 || std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "tul-factor: write error: %s\n",
-                     std::strerror(run.writeError != 0 ? run.writeError : errno));
+    if (run.writeError != 0) {  // on threads, which write past stdout
+        std::fprintf(stderr, "tul-factor: write error: %s\n", std::strerror(run.writeError));
         return 1;
     }
+    if (finishOutput() != 0) return 1;
     if (command.engineTime) {
         std::fprintf(stderr, "internal_ns=%lld\n", static_cast<long long>(run.engineNanoseconds));
     }

@@ -67,7 +67,9 @@ TEST_P(EveryLocaleQuoteTest, AsGnuFactorQuotes) {
 
 INSTANTIATE_TEST_SUITE_P(Words, EveryLocaleQuoteTest, ::testing::ValuesIn(kEveryLocale), nameOf);
 
-// In the C locale no byte above 127 is a character.
+// In glibc's C locale no byte above 127 is a character (others, such as
+// Microsoft's, take the C locale's bytes for Latin-1).
+#ifdef __GLIBC__
 const QuoteCase kCLocale[] = {
     {"Utf8Letter", "\xc3\xa9", "'\\303\\251'"},
     {"HighByte", "12\xff", "'12\\377'"},
@@ -85,6 +87,7 @@ TEST_P(CLocaleQuoteTest, EscapesEveryHighByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Words, CLocaleQuoteTest, ::testing::ValuesIn(kCLocale), nameOf);
+#endif
 
 // In a UTF-8 locale a printable character stands as it is; a control, a
 // byte out of place or a sequence cut short is escaped byte by byte.
@@ -126,15 +129,20 @@ TEST_P(Utf8LocaleQuoteTest, ShowsPrintableCharacters) {
 
 INSTANTIATE_TEST_SUITE_P(Words, Utf8LocaleQuoteTest, ::testing::ValuesIn(kUtf8Locale), nameOf);
 
-// Every byte alone: what comes out is printable ASCII, whatever the locale,
-// except a character the UTF-8 locale prints (no single byte is one there).
+// Every byte alone, in every locale: no control of C0 or C1, nor DEL, comes
+// out raw; in glibc's, nothing but printable ASCII does (no single byte is a
+// character of UTF-8).
 TEST(QuoteTest, NoSingleByteReachesTheTerminalRaw) {
     for (const char* locale : {"C", "C.UTF-8"}) {
         if (std::setlocale(LC_CTYPE, locale) == nullptr) continue;
         for (int byte = 0; byte < 256; ++byte) {
             const std::string quoted = tul::batch::quoteWord(std::string(1, static_cast<char>(byte)));
             for (const char c : quoted) {
-                EXPECT_TRUE(c >= ' ' && c <= '~') << locale << ": byte " << byte << " gave " << quoted;
+                const auto shown = static_cast<unsigned char>(c);
+                EXPECT_FALSE(shown < 0x20 || (shown >= 0x7f && shown < 0xa0)) << locale << ": byte " << byte;
+#ifdef __GLIBC__
+                EXPECT_LT(shown, 0x7f) << locale << ": byte " << byte << " gave " << quoted;
+#endif
             }
         }
     }

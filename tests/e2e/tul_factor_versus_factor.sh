@@ -176,7 +176,8 @@ for option in -h --exponents; do
 done
 
 # Its own options: help and version on standard output with status 0, an
-# unknown option refused with status 1 and nothing factored.
+# unknown option refused with status 1 and nothing factored, the benchmark's
+# option on standard error alone and not in the help.
 check_option() {
   local name=$1 expected_status=$2 stream=$3 pattern=$4
   shift 4
@@ -191,10 +192,46 @@ check_option() {
 }
 check_option "--help" 0 out '^Usage: tul-factor ' --help 360
 check_option "--version" 0 out '^tul-factor (TUL) [0-9]' --version
-check_option "an unknown option" 1 err "^tul-factor: unknown option '--nonesuch'" --nonesuch 360
+check_option "--version's licence lines" 0 out '^There is NO WARRANTY' --vers
+check_option "an unknown option" 1 err "^tul-factor: unrecognized option '--nonesuch'" --nonesuch 360
 [ -s "$work/option.out" ] && fail "an unknown option: something was factored"
+
+# Options as factor reads them (the ones that factor 9.1 has): abbreviations,
+# permutation, "--", and the messages for wrong ones, under our name.
+check_option "an abbreviated option" 0 out '^Usage: tul-factor ' --hel
+check_option "an option after a number" 0 out '^tul-factor (TUL) ' 360 --vers
+same "\"--\" after a number" "$work/empty" 360 -- 12
+same "-- before a negative number" "$work/empty" 6 -- -5 35
+for wrong in -5 -x --nonesuch --help=yes --version=2 -; do
+  run wrong.ours "$ours" "$work/empty" "$wrong" 12
+  run wrong.theirs "$theirs" "$work/empty" "$wrong" 12
+  theirs_message=$(sed "s|^$theirs: |tul-factor: |; s|'$theirs --help'|'tul-factor --help'|" "$work/wrong.theirs.err")
+  if [ "$(cat "$work/wrong.ours.err")" != "$theirs_message" ] && [ "$wrong" != - ]; then
+    fail "option $wrong: $(cat "$work/wrong.ours.err"), factor's $theirs_message"
+  elif ! cmp -s "$work/wrong.ours.status" "$work/wrong.theirs.status" || ! cmp -s "$work/wrong.ours.out" "$work/wrong.theirs.out"; then
+    fail "option $wrong: status $(cat "$work/wrong.ours.status"), factor's $(cat "$work/wrong.theirs.status")"
+  else
+    pass "option $wrong as factor takes it"
+  fi
+done
+
+# A failed write of the help or the version: status 1 and a message, as
+# factor has it, both into a full device and into a closed output.
+for option in --help --version; do
+  setsid "$ours" "$option" > /dev/full 2> "$work/full.err"
+  full=$?
+  setsid "$ours" "$option" >&- 2> "$work/closed.err"
+  closed=$?
+  if [ $full -eq 1 ] && [ $closed -eq 1 ] && grep -q '^tul-factor: write error: ' "$work/full.err" &&
+    grep -q '^tul-factor: write error: ' "$work/closed.err"; then
+    pass "$option into a failing output: status 1 and a message"
+  else
+    fail "$option into a failing output: status $full and $closed, $(cat "$work/full.err" "$work/closed.err")"
+  fi
+done
 check_option "--engine-time on standard error alone" 0 err '^internal_ns=[0-9]*$' --engine-time
 "$theirs" < "$work/words" | cmp -s - "$work/option.out" || fail "--engine-time changes the output"
+"$ours" --help | grep -q engine && fail "--help names the benchmark's option"
 run plain "$ours" "$work/words"
 [ -s "$work/plain.err" ] && fail "standard error without --engine-time: $(cat "$work/plain.err")"
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <ostream>
 #include <random>
 #include <string>
@@ -131,6 +132,106 @@ TEST(BatchVersusFactorTest, ZeroOneAndSmallValues) {
     std::vector<uint64_t> values;
     for (uint64_t n = 0; n < 3000; ++n) values.push_back(n);
     expectSameAsFactor(values);
+}
+
+// Odd words, made at random from pieces: digits, signs, letters, points,
+// backslashes, apostrophes, controls, bytes above 127 and UTF-8 characters
+// (printable and not), among good numbers. Where factor takes a word as we do,
+// both give the same output and status and quote each bad word alike: in the
+// C locale with the same bytes, in a UTF-8 one with factor's quotes ‘’ for
+// our apostrophes (and then no apostrophe in a word, which factor leaves
+// bare there and we escape). Left out are what we take otherwise on purpose:
+// the NUL, the carriage return, vertical tab and form feed, numbers of 2^64
+// and more, and words long enough to be cut.
+bool isNumberFromTwoToTheSixtyFour(const std::string& word) {
+    const size_t sign = word.size() > 1 && word[0] == '+' ? 1 : 0;
+    if (word.size() == sign || word.find_first_not_of("0123456789", sign) != std::string::npos) return false;
+    const size_t first = word.find_first_not_of('0', sign);
+    if (first == std::string::npos) return false;
+    const std::string digits = word.substr(first);
+    return digits.size() > 20 || (digits.size() == 20 && digits > "18446744073709551615");
+}
+
+std::string oddWord(std::mt19937_64& generator, bool apostrophes) {
+    static const char* const kPieces[] = {"0",
+                                          "7",
+                                          "12",
+                                          "0012",
+                                          "18446744073709551615",
+                                          "+",
+                                          "-",
+                                          "x",
+                                          "e",
+                                          ".",
+                                          "\\",
+                                          "'",
+                                          " ",
+                                          "\x01",
+                                          "\x1b[31m",
+                                          "\x07",
+                                          "\x08",
+                                          "\x7f",
+                                          "\x80",
+                                          "\x9b",
+                                          "\xc3\xa9",
+                                          "\xe2\x82\xac",
+                                          "\xc2\x85",
+                                          "\xc3",
+                                          "\xff",
+                                          "\xf0\x9f\x98\x80"};
+    for (;;) {
+        std::string word;
+        const int pieces = 1 + static_cast<int>(generator() % 4);
+        for (int i = 0; i < pieces; ++i) {
+            const char* piece = kPieces[generator() % std::size(kPieces)];
+            if (*piece == ' ' || (*piece == '\'' && !apostrophes)) continue;
+            word += piece;
+        }
+        if (!word.empty() && !isNumberFromTwoToTheSixtyFour(word)) return word;
+    }
+}
+
+// The quoted words of the messages on standard error, each between the
+// program's fixed texts, with factor's UTF-8 quotes as apostrophes.
+std::vector<std::string> quotedWords(const std::string& errors, const std::string& before, const std::string& after) {
+    std::vector<std::string> words;
+    size_t at = 0;
+    while (at < errors.size()) {
+        const size_t end = errors.find('\n', at);
+        std::string line = errors.substr(at, end - at);
+        at = end == std::string::npos ? errors.size() : end + 1;
+        const size_t open = line.find(before);
+        const size_t close = line.rfind(after);
+        if (open == std::string::npos || close == std::string::npos) {
+            words.push_back("unexpected line: " + line);
+            continue;
+        }
+        std::string word = line.substr(open + before.size(), close - open - before.size());
+        if (word.rfind("\xe2\x80\x98", 0) == 0 && word.size() >= 6) word = "'" + word.substr(3, word.size() - 6) + "'";
+        words.push_back(word);
+    }
+    return words;
+}
+
+TEST(BatchVersusFactorTest, OddWordsAsFactorTakesThem) {
+    std::mt19937_64 generator(kSeed);
+    for (const char* locale : {"C", "C.UTF-8"}) {
+        const bool utf8 = std::string(locale) != "C";
+        std::string input;
+        for (int i = 0; i < 2000; ++i) {
+            input +=
+                generator() % 3 == 0 ? std::to_string(generator() >> (generator() % 64)) : oddWord(generator, !utf8);
+            input += " \t\n"[generator() % 3];
+        }
+        const tul::test::EnvironmentChanges environment = {{"LC_ALL", locale}};
+        const tul::test::ProgramRun ours = tul::test::runWithPipes(TUL_BATCH_PATH, input, environment);
+        const tul::test::ProgramRun reference = tul::test::runWithPipes(FACTOR_PATH, input, environment);
+        EXPECT_EQ(ours.output, reference.output) << locale;
+        EXPECT_EQ(ours.exitStatus, reference.exitStatus) << locale;
+        EXPECT_EQ(quotedWords(ours.errorOutput, "tul-factor: ", ": not a whole number from 0 to 18446744073709551615"),
+                  quotedWords(reference.errorOutput, "factor: ", " is not a valid positive integer"))
+            << locale;
+    }
 }
 
 // tul-factor's own contract: a line that is not a number is reported and the

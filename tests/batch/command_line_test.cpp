@@ -1,0 +1,103 @@
+// The option table: what getopt_long makes of each command line, as GNU
+// factor has it (abbreviations, -hh, "--", options among the numbers, the
+// first --help or --version ending the reading), and the message for a wrong
+// option.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "batch/command_line.hpp"
+
+namespace {
+
+using tul::batch::Request;
+
+struct OptionCase {
+    std::vector<std::string> arguments;  // after the program's name
+    Request request;
+    bool exponents;
+    bool engineTime;
+    std::vector<std::string> numbers;
+    const char* message;  // on standard error, in the words of glibc's getopt
+};
+
+void PrintTo(const OptionCase& c, std::ostream* out) { *out << ::testing::PrintToString(c.arguments); }
+
+const OptionCase kOptions[] = {
+    {{}, Request::Factor, false, false, {}, ""},
+    {{"360", "97"}, Request::Factor, false, false, {"360", "97"}, ""},
+    {{"-h", "360"}, Request::Factor, true, false, {"360"}, ""},
+    {{"360", "-h", "97"}, Request::Factor, true, false, {"360", "97"}, ""},
+    {{"-hh"}, Request::Factor, true, false, {}, ""},
+    {{"--exponents", "12"}, Request::Factor, true, false, {"12"}, ""},
+    {{"--exp"}, Request::Factor, true, false, {}, ""},
+    {{"--e"}, Request::Factor, true, false, {}, ""},
+    {{"--engine-time"}, Request::Factor, false, true, {}, ""},
+    {{"--engine", "-h"}, Request::Factor, true, true, {}, ""},
+    {{"--help"}, Request::Help, false, false, {}, ""},
+    {{"--hel"}, Request::Help, false, false, {}, ""},
+    {{"--h"}, Request::Help, false, false, {}, ""},
+    {{"--version"}, Request::Version, false, false, {}, ""},
+    {{"--vers"}, Request::Version, false, false, {}, ""},
+    {{"12", "--help", "--nonesuch"}, Request::Help, false, false, {}, ""},
+    {{"--version", "--help"}, Request::Version, false, false, {}, ""},
+    {{"--", "-5", "--help"}, Request::Factor, false, false, {"-5", "--help"}, ""},
+    {{"6", "--", "-h"}, Request::Factor, false, false, {"6", "-h"}, ""},
+    {{"-h", "--", "--"}, Request::Factor, true, false, {"--"}, ""},
+    {{"-", "7"}, Request::Factor, false, false, {"-", "7"}, ""},
+    {{"-5"}, Request::Mistake, false, false, {}, "tul-factor: invalid option -- '5'\n"},
+    {{"-hx"}, Request::Mistake, true, false, {}, "tul-factor: invalid option -- 'x'\n"},
+    {{"--exponents", "-xh"}, Request::Mistake, true, false, {}, "tul-factor: invalid option -- 'x'\n"},
+    {{"12", "--engine=yes"},
+     Request::Mistake,
+     false,
+     false,
+     {},
+     "tul-factor: option '--engine-time' doesn't allow an argument\n"},
+    {{"--nonesuch=3"}, Request::Mistake, false, false, {}, "tul-factor: unrecognized option '--nonesuch=3'\n"},
+    {{"--nonesuch", "--help"}, Request::Mistake, false, false, {}, "tul-factor: unrecognized option '--nonesuch'\n"},
+    {{"--help=yes"}, Request::Mistake, false, false, {}, "tul-factor: option '--help' doesn't allow an argument\n"},
+    {{"--exponents=2"},
+     Request::Mistake,
+     false,
+     false,
+     {},
+     "tul-factor: option '--exponents' doesn't allow an argument\n"},
+};
+
+class CommandLineTest : public ::testing::TestWithParam<OptionCase> {};
+
+TEST_P(CommandLineTest, AsGnuFactorReadsIt) {
+    const OptionCase& c = GetParam();
+    std::vector<std::string> words = {"/some/where/tul-factor"};
+    words.insert(words.end(), c.arguments.begin(), c.arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    ::testing::internal::CaptureStderr();
+    const tul::batch::CommandLine command = tul::batch::parseCommandLine(static_cast<int>(words.size()), argv.data());
+    const std::string message = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(command.request, c.request);
+    EXPECT_EQ(command.exponents, c.exponents);
+    EXPECT_EQ(command.engineTime, c.engineTime);
+    if (c.request == Request::Factor) {
+        EXPECT_EQ(std::vector<std::string>(command.numbers.begin(), command.numbers.end()), c.numbers);
+    }
+    EXPECT_EQ(message, c.message);
+    EXPECT_EQ(std::string(argv[0]), "/some/where/tul-factor") << "the caller's words are left as they were";
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, CommandLineTest, ::testing::ValuesIn(kOptions));
+
+// The help is the user's: the benchmark's option is not in it.
+TEST(CommandLineTest, HelpLeavesOutTheBenchmarksOption) {
+    const std::string help = tul::batch::kHelpText;
+    EXPECT_EQ(help.find("engine"), std::string::npos);
+    EXPECT_NE(help.find("--exponents"), std::string::npos);
+}
+
+}  // namespace
