@@ -52,7 +52,7 @@ struct PtyLaunch {
     termios settings{};     // applied to the fresh terminal before the start
     int ignoredSignal = 0;  // set to be ignored when the program starts, as a shell does for a job run with &
     EnvironmentChanges environment = utf8Xterm();
-    std::vector<std::string> arguments;
+    std::vector<std::string> arguments{};
 };
 
 // Opens a fresh terminal and starts `path` on it.

@@ -38,7 +38,7 @@ struct ProgramSetup {
     int inputFile = -1;  // with InputEnd::File
     OutputEnd output = OutputEnd::Pipe;
     EnvironmentChanges environment = utf8Xterm();
-    std::vector<std::string> arguments;
+    std::vector<std::string> arguments{};
 };
 
 struct ProgramRun {
