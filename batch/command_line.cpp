@@ -54,10 +54,10 @@ const option kOptions[] = {
 // getopt sets optopt to 0 for an unknown long option, to the option's value
 // for a long one given an argument (`word`, the one it has just passed), and
 // to the letter for an unknown short one or one that lacks its argument.
-void reportMistake(const char* word, bool missingArgument) {
+void reportMistake(const char* word) {
     std::string message = "tul-factor: ";
-    if (missingArgument) {
-        message += word[1] == '-' ? std::string("option '") + word + "' requires an argument"
+    if (optopt == kThreads) {  // the one option that takes an argument, and it has none
+        message += word[1] == '-' ? std::string("option '--threads' requires an argument")
                                   : std::string("option requires an argument -- '") + static_cast<char>(optopt) + "'";
     } else if (optopt == 0) {
         message += std::string("unrecognized option '") + word + "'";
@@ -96,8 +96,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
     opterr = 0;
     for (;;) {
         int index = -1;
-        // The leading ':' tells a missing argument from an unknown option.
-        const int found = getopt_long(argc, words.data(), ":ht:", kOptions, &index);
+        const int found = getopt_long(argc, words.data(), "ht:", kOptions, &index);
         if (found == -1) break;
         if (found == kExponents) {
             (index == kEngineTimeIndex ? command.engineTime : command.exponents) = true;
@@ -111,7 +110,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
             command.request = found == kHelp ? Request::Help : Request::Version;
             return command;
         } else {
-            reportMistake(words[static_cast<size_t>(optind) - 1], found == ':');
+            reportMistake(words[static_cast<size_t>(optind) - 1]);
             command.request = Request::Mistake;
             return command;
         }
