@@ -11,6 +11,7 @@
 
 #include "batch/answer_format.hpp"
 #include "batch/ordered_pool.hpp"
+#include "batch/signal_guard.hpp"
 #include "batch/standard_input.hpp"
 #include "batch/standard_output.hpp"
 #include "batch/word_parse.hpp"
@@ -218,6 +219,7 @@ void factorStandardInputOnThreads(BatchRun& result, int threads) {
     std::vector<BatchRun> results(static_cast<size_t>(threads), BatchRun{result.exponents, false, false, 0, 0});
     std::vector<std::unique_ptr<Run>> runs;
     for (BatchRun& workerResult : results) runs.push_back(startRun(workerResult));
+    guardWritesFromSignals();
     const PoolStreams streams{readStandardInput, writeStandardOutput, writeStandardError};
     PoolShape shape;
     shape.isSeparator = isSeparator;

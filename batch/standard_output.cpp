@@ -2,6 +2,8 @@
 // exactly those of the calls: nothing is held in a buffer between them.
 #include "batch/standard_output.hpp"
 
+#include "batch/signal_guard.hpp"
+
 #include <cerrno>
 
 #ifdef _WIN32
@@ -23,11 +25,13 @@ constexpr size_t kWholeWrite = PIPE_BUF;  // a pipe takes a write of this size w
 
 bool writeAll(int fd, const char* bytes, size_t size) {
     while (size > 0) {
+        beginWrite();
 #ifdef _WIN32
         const long wrote = _write(fd, bytes, static_cast<unsigned>(size));
 #else
         const long wrote = static_cast<long>(write(fd, bytes, size));
 #endif
+        endWrite();
         if (wrote < 0) {
             if (errno == EINTR) continue;
             return false;

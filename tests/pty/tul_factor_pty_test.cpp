@@ -1,12 +1,14 @@
 // tul-factor on a pseudo-terminal, on one thread and on several: each typed
 // line answered before the next is typed, whether the numbers come from the
 // keyboard or from a pipe that is fed slowly, and Ctrl+C ending it at once.
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -92,7 +94,7 @@ TEST(TulFactorPtyTest, CtrlCEndsItAtOnce) {
             PtyRun run;
             PtyLaunch launch;
             launch.settings = tul::test::freshPtySettings();
-        launch.settings = tul::test::freshPtySettings();
+            launch.settings = tul::test::freshPtySettings();
             launch.input = ProgramInput::Pipe;
             launch.arguments = options;
             tul::test::startOnPty(run, TUL_BATCH_PATH, launch);
@@ -121,6 +123,57 @@ TEST(TulFactorPtyTest, CtrlCEndsItAtOnce) {
             ASSERT_TRUE(status.has_value()) << named(options) << (busy ? ", busy" : "") << ": Ctrl+C did not end it";
             EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGINT) << named(options) << ": " << *status;
         }
+    }
+}
+
+// Ctrl+C while the terminal is slow to take a flood of answers, so that the
+// program is in the middle of a write: on threads, the write ends before the
+// process does, and the screen holds whole lines only. The terminal neither
+// echoes the ^C nor drops its output on it, so that what the screen shows
+// is what the program wrote.
+TEST(TulFactorPtyTest, CtrlCLeavesWholeLinesOnThreads) {
+    for (const char* threads : {"2", "8"}) {
+        PtyRun run;
+        PtyLaunch launch;
+        launch.settings = tul::test::freshPtySettings();
+        launch.settings.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        launch.settings.c_lflag |= NOFLSH;
+        launch.input = ProgramInput::Pipe;
+        launch.arguments = {"-t", threads};
+        tul::test::startOnPty(run, TUL_BATCH_PATH, launch);
+        const pid_t feeder = fork();
+        ASSERT_GE(feeder, 0);
+        if (feeder == 0) {
+            signal(SIGPIPE, SIG_DFL);
+            std::string many;
+            for (int n = 1000000; n < 1100000; ++n) many += std::to_string(n) + "\n";
+            while (write(run.inputPipe, many.data(), many.size()) > 0) {
+            }
+            _exit(0);
+        }
+        close(run.inputPipe);
+        run.inputPipe = -1;
+        ASSERT_TRUE(awaitScreen(run, "1000000: 2 2 2 2 2 2 5 5 5 5 5 5\r\n")) << threads;
+        usleep(100000);  // the terminal's buffer fills, and the writer waits in a write
+        tul::test::typeOnPty(run, "\x03");
+        // The screen is read on until the program has ended and nothing more comes.
+        std::optional<int> status;
+        for (int quiet = 0; quiet < 4;) {
+            pollfd entry{run.master, POLLIN, 0};
+            char buffer[65536];
+            if (poll(&entry, 1, 50) > 0) {
+                const ssize_t got = read(run.master, buffer, sizeof buffer);
+                if (got > 0) run.screen.append(buffer, static_cast<size_t>(got));
+                quiet = 0;
+            } else if (status || (status = awaitStatus(run, 0))) {
+                ++quiet;
+            }
+        }
+        kill(feeder, SIGKILL);
+        waitpid(feeder, nullptr, 0);
+        EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGINT) << threads << ": " << *status;
+        const std::string end = run.screen.substr(run.screen.size() - std::min<size_t>(60, run.screen.size()));
+        EXPECT_EQ(end.substr(end.size() - 2), "\r\n") << threads << " threads, a line cut short: ..." << end;
     }
 }
 
