@@ -142,7 +142,9 @@ TEST(CommandLineTest, ReadsTheNumberOfThreads) {
         const std::string shown = ::testing::PrintToString(c.arguments);
         EXPECT_EQ(message, c.message) << shown;
         EXPECT_EQ(command.request, *c.message == '\0' ? Request::Factor : Request::Mistake) << shown;
-        if (*c.message == '\0') EXPECT_EQ(command.threads, c.threads) << shown;
+        if (*c.message == '\0') {
+            EXPECT_EQ(command.threads, c.threads) << shown;
+        }
     }
 }
 
