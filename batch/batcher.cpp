@@ -218,6 +218,7 @@ void factorStandardInputOnThreads(BatchRun& result, int threads) {
     static_assert(kChunkSlack >= kParseSlack && kChunkSlack >= kFormatSlack);
     std::vector<BatchRun> results(static_cast<size_t>(threads), BatchRun{result.exponents, false, false, 0, 0});
     std::vector<std::unique_ptr<Run>> runs;
+    runs.reserve(results.size());
     for (BatchRun& workerResult : results) runs.push_back(startRun(workerResult));
     guardWritesFromSignals();
     const PoolStreams streams{readStandardInput, writeStandardOutput, writeStandardError};

@@ -133,6 +133,7 @@ TEST(CommandLineTest, ReadsTheNumberOfThreads) {
         std::vector<std::string> words = {"tul-factor"};
         words.insert(words.end(), c.arguments.begin(), c.arguments.end());
         std::vector<char*> argv;
+        argv.reserve(words.size() + 1);
         for (std::string& word : words) argv.push_back(word.data());
         argv.push_back(nullptr);
         ::testing::internal::CaptureStderr();

@@ -109,7 +109,7 @@ struct PieceReader {
 TEST(OrderedPoolTest, WritesWhatOneThreadWritesWhateverOrderTheWorkersFinishIn) {
     for (const int workers : {1, 2, 3, 8}) {
         for (const size_t chunkBytes : {size_t{7}, size_t{64}, size_t{4096}}) {
-            std::mt19937 random(static_cast<unsigned>(workers * 1000 + chunkBytes));
+            std::mt19937 random(static_cast<unsigned>(workers) * 1000 + static_cast<unsigned>(chunkBytes));
             const std::string input = randomWords(random, 3000);
             auto screen = std::make_shared<Screen>();
             const PoolStreams streams{PieceReader{std::make_shared<std::string>(input), std::make_shared<size_t>(0),
@@ -167,7 +167,7 @@ TEST(OrderedPoolTest, AnswersEachLineAsItComes) {
                                   std::unique_lock lock(feed->lock);
                                   feed->more.wait(lock, [&] { return !feed->pending.empty() || feed->ended; });
                                   const size_t piece = std::min(size, feed->pending.size());
-                                  std::memcpy(buffer, feed->pending.data(), piece);
+                                  feed->pending.copy(buffer, piece);
                                   feed->pending.erase(0, piece);
                                   return static_cast<long>(piece);
                               },
@@ -249,9 +249,9 @@ TEST(OrderedPoolTest, AReadErrorEndsTheInputAfterWhatCameBefore) {
                                       errno = EIO;
                                       return -1;
                                   }
-                                  const char* piece = pieces[(*calls)++];
-                                  std::memcpy(buffer, piece, std::strlen(piece));
-                                  return static_cast<long>(std::strlen(piece));
+                                  const std::string piece = pieces[(*calls)++];
+                                  piece.copy(buffer, piece.size());
+                                  return static_cast<long>(piece.size());
                               },
                               [screen](const char* bytes, size_t size) {
                                   screen->add(bytes, size);
@@ -274,7 +274,7 @@ TEST(OrderedPoolTest, AFailedWriteStopsAtOnceWhileTheReaderWaits) {
     auto writesAfter = std::make_shared<std::atomic<int>>(0);
     const PoolStreams streams{[never, once](char* buffer, size_t) -> long {
                                   if (!once->exchange(true)) {
-                                      std::memcpy(buffer, "a b c\n", 6);
+                                      std::string("a b c\n").copy(buffer, 6);
                                       return 6;
                                   }
                                   never->get_future().wait();  // input that never comes
