@@ -2,6 +2,7 @@
 // line answered before the next is typed, whether the numbers come from the
 // keyboard or from a pipe that is fed slowly, and Ctrl+C ending it at once.
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -81,6 +83,55 @@ TEST(TulFactorPtyTest, AnswersALinePipedSlowly) {
         const std::optional<int> status = awaitStatus(run, kDeadlineMs);
         ASSERT_TRUE(status.has_value()) << named(options) << ": did not end at the end of input";
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << named(options) << ": " << *status;
+    }
+}
+
+// How many threads the program runs, from /proc, while it waits for input.
+int threadsOf(pid_t program) {
+    std::ifstream status("/proc/" + std::to_string(program) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("Threads:", 0) == 0) return std::stoi(line.substr(8));
+    }
+    return -1;
+}
+
+// By default one worker per processor of the affinity mask (taskset's), and
+// no thread at all beside the main one where the mask has a single
+// processor; -t says the number whatever the mask. Beside the workers run
+// the main thread (the writer), the reader and the one that takes signals.
+TEST(TulFactorPtyTest, TakesItsThreadsFromTheAffinityMask) {
+    cpu_set_t mask;
+    ASSERT_EQ(sched_getaffinity(0, sizeof mask, &mask), 0);
+    const int usable = CPU_COUNT(&mask);
+    int first = 0;
+    while (!CPU_ISSET(first, &mask)) ++first;
+    int second = first + 1;
+    while (second < CPU_SETSIZE && !CPU_ISSET(second, &mask)) ++second;
+    struct Case {
+        std::vector<std::string> taskset;  // before the program, or none
+        std::vector<std::string> options;
+        int threads;
+    };
+    std::vector<Case> cases = {
+        {{}, {}, usable > 1 ? usable + 3 : 1},
+        {{"-c", std::to_string(first)}, {}, 1},
+        {{"-c", std::to_string(first)}, {"-t", "3"}, 6},
+        {{}, {"-t", "1"}, 1},
+    };
+    if (second < CPU_SETSIZE) cases.push_back({{"-c", std::to_string(first) + "," + std::to_string(second)}, {}, 5});
+    for (const Case& c : cases) {
+        PtyRun run;
+        PtyLaunch launch;
+        launch.settings = tul::test::freshPtySettings();
+        launch.arguments = c.taskset;
+        if (!c.taskset.empty()) launch.arguments.push_back(TUL_BATCH_PATH);
+        launch.arguments.insert(launch.arguments.end(), c.options.begin(), c.options.end());
+        tul::test::startOnPty(run, c.taskset.empty() ? TUL_BATCH_PATH : TASKSET_PATH, launch);
+        tul::test::typeOnPty(run, "360\n");
+        ASSERT_TRUE(awaitScreen(run, "360: 2 2 2 3 3 5\r\n")) << run.screen;
+        const std::string shown = ::testing::PrintToString(launch.arguments);
+        EXPECT_EQ(threadsOf(run.program), c.threads) << shown;
     }
 }
 
