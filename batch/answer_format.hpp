@@ -27,14 +27,16 @@ struct Answer {
 // bytes each), and the line feed.
 constexpr size_t kLongestAnswer = 21 + 63 * 21 + 1;
 // The digits are written by fixed-size copies: putAnswer may write this many
-// bytes past the end of the line it returns, and reads as many from the word.
+// bytes past the end of the line it returns, and reads this many from the
+// start of the word's text, however short the word.
 constexpr size_t kFormatSlack = 24;
 
 // Writes the answer for `word`, which is valid, at `at` and returns its end:
-// the number, a colon, and each prime of the answer as often as it divides, or once as p^e when it
-// divides more than once and `exponents` is set; then a line feed. The
-// number is shown as typed unless a leading zero makes that differ from the
-// value. `at` must have kLongestAnswer + kFormatSlack bytes of room.
+// the number, a colon, and each prime of the answer as often as it divides,
+// or once as p^e when it divides more than once and `exponents` is set; then
+// a line feed. The number is shown as typed unless a leading zero makes that
+// differ from the value. `at` must have kLongestAnswer + kFormatSlack bytes
+// of room.
 char* putAnswer(char* at, const Word& word, const Answer& answer, bool exponents);
 
 // Writes the answers of words[0], words[1], ... (answers[i] is that of

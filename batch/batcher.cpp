@@ -28,6 +28,8 @@ constexpr size_t kOutputBlock = 1 << 16;
 // reading the clock costs as much as factoring a small value.
 constexpr int kBatchWords = 512;
 constexpr int kMostDistinctPrimes = 15;  // of any 64-bit value
+// The words' text lies in blocks with kParseSlack bytes past their end.
+static_assert(kParseSlack >= kFormatSlack, "the answers copy kFormatSlack bytes from a word's text");
 
 struct Output {
     char text[kOutputBlock + kFormatSlack];
@@ -160,8 +162,8 @@ std::unique_ptr<Run> startRun(BatchRun& result) { return std::unique_ptr<Run>(ne
 
 // The arguments are copied into one block with room past its end for the
 // fixed-size copies.
-void factorArguments(BatchRun& result, const std::vector<const char*>& numbers) {
-    const std::unique_ptr<Run> run = startRun(result);
+void factorArguments(BatchRun& run, const std::vector<const char*>& numbers) {
+    const std::unique_ptr<Run> state = startRun(run);
     std::string block;
     for (const char* number : numbers) {
         block += number;
@@ -171,15 +173,15 @@ void factorArguments(BatchRun& result, const std::vector<const char*>& numbers) 
     const char* at = block.data();
     for (const char* number : numbers) {
         const size_t length = std::strlen(number);
-        addWord(*run, parseArgument(at, at + length));
+        addWord(*state, parseArgument(at, at + length));
         at += length + 1;
     }
-    finishBatch(*run);
-    flush(*run);
+    finishBatch(*state);
+    flush(*state);
 }
 
-void factorStandardInput(BatchRun& result) {
-    const std::unique_ptr<Run> run = startRun(result);
+void factorStandardInput(BatchRun& run) {
+    const std::unique_ptr<Run> state = startRun(run);
     std::vector<char> input(kInputBlock + kParseSlack);
     size_t capacity = kInputBlock;
     size_t held = 0;  // bytes of an unfinished word kept at the front of the block
@@ -191,57 +193,57 @@ void factorStandardInput(BatchRun& result) {
         const long got = readStandardInput(input.data() + held, capacity - held);
         if (got < 0) {
             std::fprintf(stderr, "tul-factor: read error: %s\n", std::strerror(errno));
-            result.readFailed = true;
+            run.readFailed = true;
             break;
         }
         char* end = input.data() + held + got;
         *end = '\0';
-        const char* begin = addWords(*run, input.data(), end);
+        const char* begin = addWords(*state, input.data(), end);
         if (got == 0) {
-            if (begin != end) addWord(*run, parseWord(begin, end));  // a last word without a separator
-            finishBatch(*run);
+            if (begin != end) addWord(*state, parseWord(begin, end));  // a last word without a separator
+            finishBatch(*state);
             break;
         }
         // The words of the batch point into the block, which is about to be refilled.
-        finishBatch(*run);
-        flush(*run);
+        finishBatch(*state);
+        flush(*state);
         if (std::fflush(stdout) != 0 || std::ferror(stdout)) break;
         held = static_cast<size_t>(end - begin);
         std::memmove(input.data(), begin, held);
     }
-    flush(*run);
+    flush(*state);
 }
 
 // One Run per worker, each answering a whole chunk at a time; the pool keeps
 // the chunks' answers in the order of the input.
-void factorStandardInputOnThreads(BatchRun& result, int threads) {
+void factorStandardInputOnThreads(BatchRun& run, int threads) {
     static_assert(kChunkSlack >= kParseSlack && kChunkSlack >= kFormatSlack);
-    std::vector<BatchRun> results(static_cast<size_t>(threads), BatchRun{result.exponents, false, false, 0, 0});
-    std::vector<std::unique_ptr<Run>> runs;
-    runs.reserve(results.size());
-    for (BatchRun& workerResult : results) runs.push_back(startRun(workerResult));
+    std::vector<BatchRun> workerRuns(static_cast<size_t>(threads), BatchRun{run.exponents, false, false, 0, 0});
+    std::vector<std::unique_ptr<Run>> states;
+    states.reserve(workerRuns.size());
+    for (BatchRun& workerRun : workerRuns) states.push_back(startRun(workerRun));
     guardWritesFromSignals();
     const PoolStreams streams{readStandardInput, writeStandardOutput, writeStandardError};
     PoolShape shape;
     shape.isSeparator = isSeparator;
     shape.workers = threads;
     const PoolResult pool =
-        runOrderedPool(shape, streams, [&runs](int worker, const Chunk& chunk, ChunkAnswer& answer) {
-            Run& run = *runs[static_cast<size_t>(worker)];
-            run.chunkAnswer = &answer;
+        runOrderedPool(shape, streams, [&states](int worker, const Chunk& chunk, ChunkAnswer& answer) {
+            Run& state = *states[static_cast<size_t>(worker)];
+            state.chunkAnswer = &answer;
             const char* const end = chunk.text + chunk.size;
-            const char* const begin = addWords(run, chunk.text, end);
-            if (begin != end) addWord(run, parseWord(begin, end));  // the last word of the input, without a separator
-            finishBatch(run);
-            flush(run);
+            const char* const begin = addWords(state, chunk.text, end);
+            if (begin != end) addWord(state, parseWord(begin, end));  // the input's last word, without a separator
+            finishBatch(state);
+            flush(state);
         });
-    for (const BatchRun& workerResult : results) result.engineNanoseconds += workerResult.engineNanoseconds;
-    result.badWord = pool.status != 0;
+    for (const BatchRun& workerRun : workerRuns) run.engineNanoseconds += workerRun.engineNanoseconds;
+    run.badWord = pool.status != 0;
     if (pool.end == PoolEnd::ReadFailed) {
         std::fprintf(stderr, "tul-factor: read error: %s\n", std::strerror(pool.error));
-        result.readFailed = true;
+        run.readFailed = true;
     } else if (pool.end == PoolEnd::WriteFailed) {
-        result.writeError = pool.error;
+        run.writeError = pool.error;
     }
 }
 

@@ -30,6 +30,6 @@ void factorStandardInput(BatchRun& run);
 // write the answers in its order, byte for byte as factorStandardInput writes
 // them; a line that comes on its own is answered at once. A failed write
 // stops every thread and sets writeError.
-void factorStandardInputOnThreads(BatchRun& result, int threads);
+void factorStandardInputOnThreads(BatchRun& run, int threads);
 
 }  // namespace tul::batch

@@ -64,7 +64,7 @@ void reportMistake(const char* word) {
     } else if (optopt == kExponents || optopt == kHelp || optopt == kVersion) {
         const std::string given(word + 2, std::strcspn(word + 2, "="));
         const option* taken = kOptions;
-        while (taken->name != nullptr && given.compare(0, given.size(), taken->name, given.size()) != 0) ++taken;
+        while (taken->name != nullptr && std::strncmp(taken->name, given.c_str(), given.size()) != 0) ++taken;
         message += std::string("option '--") + (taken->name != nullptr ? taken->name : given.c_str()) +
                    "' doesn't allow an argument";
     } else {

@@ -78,7 +78,7 @@ bool readEightDigits(uint64_t bytes, const char*& begin, Word& word) {
 }  // namespace
 
 const char* parseWords(const char* begin, const char* end, Word* words, int capacity, int& count) {
-    while (count < capacity) {
+    while (count < capacity && begin != end) {
         // The common word, 1 to 8 digits the first of which is not 0, in one load.
         if (readEightDigits(littleEndianWord(begin), begin, words[count])) {
             ++count;

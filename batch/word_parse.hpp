@@ -41,8 +41,10 @@ Word parseArgument(const char* begin, const char* end);
 // ... while count < capacity, and returns where it stopped: past the last
 // word it took when the words are full, otherwise at the start of the
 // unfinished word at the end (`end` when there is none). A word is whole when
-// a separator follows it. *end must be neither a digit nor a separator, and
-// kParseSlack bytes from `end` must be readable.
+// a separator follows it. kParseSlack bytes from `end` must be readable, and
+// the byte at `end` must be neither a digit nor a separator, unless the byte
+// before it is a separator: so a block may be cut into chunks after any
+// separator and each chunk read alone.
 const char* parseWords(const char* begin, const char* end, Word* words, int capacity, int& count);
 
 }  // namespace tul::batch

@@ -111,7 +111,9 @@ TEST(AnswerFormatTest, EveryLengthOfDigits) {
         const std::string digits = std::to_string(n);
         const std::string typed = std::string(1, '0') + digits;  // the leading zero makes it write the value
         const AnswerCase c{"", typed.c_str(), n, {{n, 1}}, "", ""};
-        EXPECT_EQ(answer(c, false), digits + ": " + digits + "\n");
+        std::string expected = digits;
+        expected.append(": ").append(digits).append("\n");
+        EXPECT_EQ(answer(c, false), expected);
     }
 }
 

@@ -56,6 +56,7 @@ const OptionCase kOptions[] = {
      false,
      {},
      "tul-factor: option '--engine-time' doesn't allow an argument\n"},
+    {{"--version=2"}, Request::Mistake, false, false, {}, "tul-factor: option '--version' doesn't allow an argument\n"},
     {{"--nonesuch=3"}, Request::Mistake, false, false, {}, "tul-factor: unrecognized option '--nonesuch=3'\n"},
     {{"--nonesuch", "--help"}, Request::Mistake, false, false, {}, "tul-factor: unrecognized option '--nonesuch'\n"},
     {{"--help=yes"}, Request::Mistake, false, false, {}, "tul-factor: option '--help' doesn't allow an argument\n"},
@@ -74,6 +75,7 @@ TEST_P(CommandLineTest, AsGnuFactorReadsIt) {
     std::vector<std::string> words = {"/some/where/tul-factor"};
     words.insert(words.end(), c.arguments.begin(), c.arguments.end());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
 

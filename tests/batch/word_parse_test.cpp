@@ -161,6 +161,24 @@ TEST(WordParseTest, StopsAtTheUnfinishedWord) {
     }
 }
 
+// A block cut after a separator: each chunk gives its own words and none of
+// the next, however the next one starts.
+TEST(WordParseTest, ChunksCutAfterASeparator) {
+    const std::string text = "12 34\n5678 9\t1234567890123 7\n";
+    const std::string bytes = block(text);
+    std::vector<std::string> words;
+    const char* chunk = bytes.data();
+    for (const size_t cut : {3, 6, 11, 13, 27, 29}) {
+        Word found[8];
+        int count = 0;
+        const char* end = bytes.data() + cut;
+        EXPECT_EQ(tul::batch::parseWords(chunk, end, found, 8, count), end);
+        for (int i = 0; i < count; ++i) words.emplace_back(found[i].text, found[i].length);
+        chunk = end;
+    }
+    EXPECT_EQ(words, (std::vector<std::string>{"12", "34", "5678", "9", "1234567890123", "7"}));
+}
+
 // When the words are full it stops past the last one, and goes on from there.
 TEST(WordParseTest, StopsWhenTheWordsAreFull) {
     const std::string text = "1 2 3 4 ";

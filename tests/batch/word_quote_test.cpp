@@ -47,7 +47,7 @@ const QuoteCase kEveryLocale[] = {
     {"EveryOtherControl", "\x0e\x1f\x1a", "'\\016\\037\\032'"},
     {"Blanks", " 1 2 ", "' 1 2 '"},
     {"LongestShownWhole", std::string(128, '7'), "'" + std::string(128, '7') + "'"},
-    {"CutWithItsSize", std::string(20000000, '7'), "'" + std::string(128, '7') + "'... (20000000 bytes)"},
+    {"CutWithItsSize", std::string(200000, '7'), "'" + std::string(128, '7') + "'... (200000 bytes)"},
     {"CutEscapesWithin", std::string(200, '\x1b'),
      [] {
          std::string escaped;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Linux cross matrix: for each target a static cross build, run under
-# qemu-user: the unit and engine suites, tul-factor against coreutils factor on
-# every input class, and whole runs of tul through pipes against the host's
-# program. The i686 suites also run natively on an x86-64 machine.
+# qemu-user: the unit, engine and tul-factor suites, tul-factor against
+# coreutils factor on every input class, and whole runs of tul through pipes
+# against the host's program. The i686 suites also run natively on an x86-64 machine.
 # Usage: tests/cross/run_matrix.sh HOST_PROGRAM [TARGET...]
 #   TARGET is aarch64, armhf, i686 or s390x (default: all four); JOBS sets
 #   the build's parallel jobs.
@@ -74,7 +74,7 @@ run_target() {
   step "configure" cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DTUL_WERROR=ON -DTUL_BUILD_TESTS=ON -DTUL_BUILD_BENCH=OFF || return 1
   step "build" cmake --build "$build" -j "$jobs" \
-    --target tul tul-factor tul-make-input-set tul_unit_tests tul_engine_tests || return 1
+    --target tul tul-factor tul-make-input-set tul_unit_tests tul_engine_tests tul_batch_tests || return 1
   step "unit tests under $qemu" "$qemu" "$build/tests/unit/tul_unit_tests" "$unit_filter" || return 1
   step "engine tests under $qemu" "$qemu" "$build/tests/engine/tul_engine_tests" || return 1
   if [ "$target" = i686 ] && [ "$(uname -m)" = x86_64 ]; then
@@ -91,9 +91,11 @@ run_target() {
     step "big-endian C.UTF-8" localedef --big-endian -i C -f UTF-8 "$build/locale/C.UTF-8" || return 1
     run_with+=(-E "LOCPATH=$PWD/$build/locale")
   fi
+  # The word parser reads eight bytes at a time: on a big-endian target too.
+  step "tul-factor's parts under $qemu" "${run_with[@]}" "$build/tests/batch/tul_batch_tests" || return 1
   step "pipe runs against $host_program" \
     tests/cross/compare_pipe_runs.sh "$host_program" "$build/tul" "${run_with[@]}" || return 1
-  echo "ok   $target: unit and engine suites, tul-factor on $values values of each class, pipe runs"
+  echo "ok   $target: unit, engine and tul-factor suites, tul-factor on $values values of each class, pipe runs"
 }
 
 failures=0

@@ -18,10 +18,10 @@ fail() {
   failures=$((failures + 1))
 }
 
-# examples FILE: from lines "$ command" and the lines under them, one file of
-# commands and one of expected output per example, numbered, in work.
+# check_examples NAME: runs each "$ command" line of standard input and
+# compares what it prints with the lines under it.
 check_examples() {
-  local name=$1 count=0 command= expected=
+  local name=$1 count=0 command='' expected=''
   while IFS= read -r line; do
     if [[ $line == '$ '* ]]; then
       [ -n "$command" ] && run_example "$name" "$command" "$expected"
@@ -51,12 +51,14 @@ check_examples tul-factor.1 <<< "$man_text"
 # The message the page quotes, and the escaped word the README quotes.
 quoted=$(sed -n 's/^tul\\-factor: \\(aq\(.*\)\\(aq: not a whole.*/\1/p' "$source_dir/docs/tul-factor.1.in")
 expected=$(sed -n 's/^tul\\-factor: /tul-factor: /p' "$source_dir/docs/tul-factor.1.in" | sed 's/\\(aq/'"'"'/g')
-[ -n "$quoted" ] && [ "$(setsid tul-factor "$quoted" 2>&1)" = "$expected" ] ||
+if [ -z "$quoted" ] || [ "$(setsid tul-factor "$quoted" 2>&1)" != "$expected" ]; then
   fail "the page's message: $(setsid tul-factor "$quoted" 2>&1), the page: $expected"
-grep -qF "(\`'\\001\\033[31m'\`)" "$source_dir/README.md" &&
-  [ "$(printf '\001\033[31m\n' | setsid tul-factor 2>&1)" = \
-    "tul-factor: '\\001\\033[31m': not a whole number from 0 to 18446744073709551615" ] ||
+fi
+if ! grep -qF "(\`'\\001\\033[31m'\`)" "$source_dir/README.md" ||
+  [ "$(printf '\001\033[31m\n' | setsid tul-factor 2>&1)" != \
+    "tul-factor: '\\001\\033[31m': not a whole number from 0 to 18446744073709551615" ]; then
   fail "README's escaped word: $(printf '\001\033[31m\n' | setsid tul-factor 2>&1 | od -c | head -2)"
+fi
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures checks of tul-factor's docs failed"

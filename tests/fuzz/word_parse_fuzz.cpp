@@ -4,12 +4,14 @@
 // valid when it is an optional '+' and then digits whose value is below 2^64,
 // and it is shown without the '+' when valid, as written otherwise; the answer
 // opens with the value in decimal. The first byte chooses how many words the
-// parser may give at a time.
+// parser may give at a time, and whether the input is read in chunks cut after
+// separators.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,7 +75,8 @@ constexpr int kCapacities[] = {1, 2, 3, 7, 512};
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    const int capacity = kCapacities[data[0] % (sizeof kCapacities / sizeof kCapacities[0])];
+    const int capacity = kCapacities[data[0] % std::size(kCapacities)];
+    const size_t cutEvery = data[0] / std::size(kCapacities) % 4;  // 0: one chunk
     const std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
 
     // The block as the batcher holds it: a NUL after the input, then the slack
@@ -82,17 +85,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<char> block(input.size() + 1 + tul::batch::kParseSlack, '7');
     std::copy(input.begin(), input.end(), block.begin());
     block[input.size()] = '\0';
+    // The block read in chunks, each cut after its `cutEvery`-th separator
+    // (or not at all), as a reader that shares a block out would cut it.
     const char* begin = block.data();
-    const char* end = begin + input.size();
+    const char* const end = begin + input.size();
     std::vector<tul::batch::Word> words;
     std::vector<tul::batch::Word> some(static_cast<size_t>(capacity));
     for (;;) {
-        int count = 0;
-        const char* stop = tul::batch::parseWords(begin, end, some.data(), capacity, count);
-        check(stop >= begin && stop <= end, "stops outside the block");
-        begin = stop;
-        words.insert(words.end(), some.begin(), some.begin() + count);
-        if (count < capacity) break;
+        const char* chunkEnd = begin;
+        size_t separators = 0;
+        while (chunkEnd != end) {
+            const bool cut = separates(*chunkEnd++) && cutEvery > 0 && ++separators == cutEvery;
+            if (cut) break;
+        }
+        for (;;) {
+            int count = 0;
+            const char* stop = tul::batch::parseWords(begin, chunkEnd, some.data(), capacity, count);
+            check(stop >= begin && stop <= chunkEnd, "stops outside the chunk");
+            begin = stop;
+            words.insert(words.end(), some.begin(), some.begin() + count);
+            if (count < capacity) break;
+        }
+        if (chunkEnd == end) break;
+        check(begin == chunkEnd, "a chunk cut after a separator leaves an unfinished word");
     }
     check(begin == end || !separates(*begin), "the unfinished word starts with a separator");
     if (begin != end) words.push_back(tul::batch::parseWord(begin, end));

@@ -207,7 +207,10 @@ std::vector<std::string> quotedWords(const std::string& errors, const std::strin
             continue;
         }
         std::string word = line.substr(open + before.size(), close - open - before.size());
-        if (word.rfind("\xe2\x80\x98", 0) == 0 && word.size() >= 6) word = "'" + word.substr(3, word.size() - 6) + "'";
+        if (word.rfind("\xe2\x80\x98", 0) == 0 && word.size() >= 6) {
+            word.replace(0, 3, 1, '\'');
+            word.replace(word.size() - 3, 3, 1, '\'');
+        }
         words.push_back(word);
     }
     return words;
@@ -228,9 +231,10 @@ TEST(BatchVersusFactorTest, OddWordsAsFactorTakesThem) {
         const tul::test::ProgramRun reference = tul::test::runWithPipes(FACTOR_PATH, input, environment);
         EXPECT_EQ(ours.output, reference.output) << locale;
         EXPECT_EQ(ours.exitStatus, reference.exitStatus) << locale;
-        EXPECT_EQ(quotedWords(ours.errorOutput, "tul-factor: ", ": not a whole number from 0 to 18446744073709551615"),
-                  quotedWords(reference.errorOutput, "factor: ", " is not a valid positive integer"))
-            << locale;
+        const std::vector<std::string> quoted =
+            quotedWords(ours.errorOutput, "tul-factor: ", ": not a whole number from 0 to 18446744073709551615");
+        EXPECT_GT(quoted.size(), 500u) << locale;
+        EXPECT_EQ(quoted, quotedWords(reference.errorOutput, "factor: ", " is not a valid positive integer")) << locale;
     }
 }
 
