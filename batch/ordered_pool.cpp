@@ -4,6 +4,7 @@
 // reader waits for the writer to free a chunk before it reads into it.
 #include "batch/ordered_pool.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdint>
@@ -67,7 +68,7 @@ void readChunks(const std::shared_ptr<Shared>& shared, size_t chunkBytes) {
         }
         std::vector<char>& text = slot->text;
         if (text.size() < held.size() + chunkBytes + kChunkSlack) text.resize(held.size() + chunkBytes + kChunkSlack);
-        std::memcpy(text.data(), held.data(), held.size());
+        std::copy(held.begin(), held.end(), text.begin());
         size_t size = held.size();
         long got = 0;
         const char* cut = nullptr;  // the end of the chunk's last whole word

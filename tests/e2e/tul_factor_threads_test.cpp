@@ -184,13 +184,18 @@ TEST(ThreadsTest, SaysWhatFailed) {
     EXPECT_EQ(unreadable.exitStatus, 1);
 }
 
-// Read ahead is fixed: 256 MiB of input in a few MiB of memory, on 15 threads.
+// Read ahead is fixed: 256 MiB of input take a few MiB more than one line,
+// on 15 threads. (The peak counts what the child had of the test's memory
+// before its exec; the run of one line counts the same.)
 TEST(ThreadsTest, MemoryStaysFlatOnALongInput) {
-    ProgramSetup setup;
-    setup.plan = {"4294967291\n1\n", uint64_t{1} << 28};
-    const ProgramRun run = runOnThreads("15", setup);
-    EXPECT_EQ(run.exitStatus, 0);
-    EXPECT_LT(run.peakRssKiB, 48 * 1024);
+    ProgramSetup oneLine;
+    oneLine.plan = {"4294967291\n", 0};
+    const ProgramRun small = runOnThreads("15", oneLine);
+    ProgramSetup longInput;
+    longInput.plan = {"4294967291\n1\n", uint64_t{1} << 28};
+    const ProgramRun large = runOnThreads("15", longInput);
+    EXPECT_EQ(large.exitStatus, 0);
+    EXPECT_LT(large.peakRssKiB - small.peakRssKiB, 40 * 1024) << "one line: " << small.peakRssKiB << " KiB";
 }
 
 // SIGINT in the middle of a long output: what came out is whole lines, each
