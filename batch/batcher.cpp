@@ -10,7 +10,10 @@
 #include <string>
 
 #include "batch/answer_format.hpp"
+#include "batch/ordered_pool.hpp"
+#include "batch/signal_guard.hpp"
 #include "batch/standard_input.hpp"
+#include "batch/standard_output.hpp"
 #include "batch/word_parse.hpp"
 #include "factor/factor_table.hpp"
 #include "factor/factorize_many.hpp"
@@ -33,11 +36,6 @@ struct Output {
     size_t size = 0;
 };
 
-void flush(Output& out) {
-    if (out.size > 0) std::fwrite(out.text, 1, out.size, stdout);
-    out.size = 0;
-}
-
 struct Batch {
     Word word[kBatchWords];
     int words = 0;
@@ -55,7 +53,34 @@ struct Run {
     Output out;
     Batch batch;
     BatchRun& result;
+    // On a worker thread, the answer of the chunk at hand, which takes the
+    // output in place of standard output; otherwise nullptr.
+    ChunkAnswer* chunkAnswer = nullptr;
 };
+
+void flush(Run& run) {
+    Output& out = run.out;
+    if (out.size > 0) {
+        if (run.chunkAnswer != nullptr) {
+            run.chunkAnswer->output.append(out.text, out.size);
+        } else {
+            std::fwrite(out.text, 1, out.size, stdout);
+        }
+    }
+    out.size = 0;
+}
+
+// The message for a bad word, after the output so far, so that it stands where the word did.
+void reportBadWord(Run& run, const Word& word) {
+    if (run.chunkAnswer != nullptr) {
+        run.chunkAnswer->notes.push_back({run.chunkAnswer->output.size(), badWordMessage(word)});
+        run.chunkAnswer->status = 1;
+    } else {
+        std::fflush(stdout);
+        std::fputs(badWordMessage(word).c_str(), stderr);
+    }
+    run.result.badWord = true;
+}
 
 // The engine takes the whole batch in one call, so that it can work on many
 // values at once.
@@ -97,14 +122,11 @@ void printBatch(Run& run) {
         i += written;
         if (i == batch.words) break;
         out.size = static_cast<size_t>(at - out.text);
-        flush(out);
+        flush(run);
         at = out.text;
         const Word& word = batch.word[i];
         if (!word.valid) {
-            // The output so far first, so that the message stands where the word did.
-            std::fflush(stdout);
-            std::fputs(badWordMessage(word).c_str(), stderr);
-            run.result.badWord = true;
+            reportBadWord(run, word);
             ++i;
         }
     }
@@ -134,7 +156,7 @@ const char* addWords(Run& run, const char* begin, const char* end) {
 
 // The tables are written once before the first batch, so that the engine's
 // time does not count the first touch of their pages (the whole run's does).
-std::unique_ptr<Run> startRun(BatchRun& result) { return std::unique_ptr<Run>(new Run{{}, {}, result}); }
+std::unique_ptr<Run> startRun(BatchRun& result) { return std::unique_ptr<Run>(new Run{{}, {}, result, nullptr}); }
 
 }  // namespace
 
@@ -155,7 +177,7 @@ void factorArguments(BatchRun& run, const std::vector<const char*>& numbers) {
         at += length + 1;
     }
     finishBatch(*state);
-    flush(state->out);
+    flush(*state);
 }
 
 void factorStandardInput(BatchRun& run) {
@@ -184,12 +206,45 @@ void factorStandardInput(BatchRun& run) {
         }
         // The words of the batch point into the block, which is about to be refilled.
         finishBatch(*state);
-        flush(state->out);
+        flush(*state);
         if (std::fflush(stdout) != 0 || std::ferror(stdout)) break;
         held = static_cast<size_t>(end - begin);
         std::memmove(input.data(), begin, held);
     }
-    flush(state->out);
+    flush(*state);
+}
+
+// One Run per worker, each answering a whole chunk at a time; the pool keeps
+// the chunks' answers in the order of the input.
+void factorStandardInputOnThreads(BatchRun& run, int threads) {
+    static_assert(kChunkSlack >= kParseSlack && kChunkSlack >= kFormatSlack);
+    std::vector<BatchRun> workerRuns(static_cast<size_t>(threads), BatchRun{run.exponents, false, false, 0, 0});
+    std::vector<std::unique_ptr<Run>> states;
+    states.reserve(workerRuns.size());
+    for (BatchRun& workerRun : workerRuns) states.push_back(startRun(workerRun));
+    guardWritesFromSignals();
+    const PoolStreams streams{readStandardInput, writeStandardOutput, writeStandardError};
+    PoolShape shape;
+    shape.isSeparator = isSeparator;
+    shape.workers = threads;
+    const PoolResult pool =
+        runOrderedPool(shape, streams, [&states](int worker, const Chunk& chunk, ChunkAnswer& answer) {
+            Run& state = *states[static_cast<size_t>(worker)];
+            state.chunkAnswer = &answer;
+            const char* const end = chunk.text + chunk.size;
+            const char* const begin = addWords(state, chunk.text, end);
+            if (begin != end) addWord(state, parseWord(begin, end));  // the input's last word, without a separator
+            finishBatch(state);
+            flush(state);
+        });
+    for (const BatchRun& workerRun : workerRuns) run.engineNanoseconds += workerRun.engineNanoseconds;
+    run.badWord = pool.status != 0;
+    if (pool.end == PoolEnd::ReadFailed) {
+        std::fprintf(stderr, "tul-factor: read error: %s\n", std::strerror(pool.error));
+        run.readFailed = true;
+    } else if (pool.end == PoolEnd::WriteFailed) {
+        run.writeError = pool.error;
+    }
 }
 
 }  // namespace tul::batch

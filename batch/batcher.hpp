@@ -12,7 +12,8 @@ struct BatchRun {
     bool exponents = false;  // p^e for a prime that divides more than once
     bool badWord = false;    // a word was not a number
     bool readFailed = false;
-    int64_t engineNanoseconds = 0;  // the time spent in the engine alone
+    int64_t engineNanoseconds = 0;  // the time spent in the engine alone, on all threads together
+    int writeError = 0;             // errno of a failed write on threads, which bypass stdout
 };
 
 // Factors each argument, one word each; blanks may lead but not follow, as
@@ -24,5 +25,11 @@ void factorArguments(BatchRun& run, const std::vector<const char*>& numbers);
 // Reading stops once the output fails, for no answer can reach anyone; a
 // read error is reported on standard error and sets readFailed.
 void factorStandardInput(BatchRun& run);
+
+// The same on `threads` threads, which answer blocks of the input at once and
+// write the answers in its order, byte for byte as factorStandardInput writes
+// them; a line that comes on its own is answered at once. A failed write
+// stops every thread and sets writeError.
+void factorStandardInputOnThreads(BatchRun& run, int threads);
 
 }  // namespace tul::batch

@@ -17,6 +17,8 @@ const char* const kHelpText = "Usage: tul-factor [OPTION]... [NUMBER]...\n"
                               "blanks, tabs or line breaks.\n"
                               "\n"
                               "  -h, --exponents  print a prime that divides more than once as p^e\n"
+                              "  -t, --threads=N  factor standard input on N threads, the order kept;\n"
+                              "                   by default one per processor this process may run on\n"
                               "      --help       show this help and exit\n"
                               "      --version    show the version and exit\n"
                               "\n"
@@ -34,7 +36,7 @@ const char* const kTryHelpText = "Try 'tul-factor --help' for more information.\
 
 namespace {
 
-enum Option { kExponents = 'h', kHelp = 0x100, kVersion };
+enum Option { kExponents = 'h', kThreads = 't', kHelp = 0x100, kVersion };
 
 // --engine-time means to getopt what --exponents means, so that an
 // abbreviation shared by the two (--e) is no ambiguity but --exponents, as
@@ -42,21 +44,22 @@ enum Option { kExponents = 'h', kHelp = 0x100, kVersion };
 // a benchmark's option, left out of the help.
 constexpr int kEngineTimeIndex = 1;
 const option kOptions[] = {
-    {"exponents", no_argument, nullptr, kExponents},
-    {"engine-time", no_argument, nullptr, kExponents},
-    {"help", no_argument, nullptr, kHelp},
-    {"version", no_argument, nullptr, kVersion},
-    {nullptr, 0, nullptr, 0},
+    {"exponents", no_argument, nullptr, kExponents},   {"engine-time", no_argument, nullptr, kExponents},
+    {"threads", required_argument, nullptr, kThreads}, {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersion},       {nullptr, 0, nullptr, 0},
 };
 
 // The message for a wrong option, in glibc's words on every C library, and
 // under the program's own name rather than the path it was started by.
 // getopt sets optopt to 0 for an unknown long option, to the option's value
 // for a long one given an argument (`word`, the one it has just passed), and
-// to the letter for an unknown short one.
+// to the letter for an unknown short one or one that lacks its argument.
 void reportMistake(const char* word) {
     std::string message = "tul-factor: ";
-    if (optopt == 0) {
+    if (optopt == kThreads) {  // the one option that takes an argument, and it has none
+        message += word[1] == '-' ? std::string("option '--threads' requires an argument")
+                                  : std::string("option requires an argument -- '") + static_cast<char>(optopt) + "'";
+    } else if (optopt == 0) {
         message += std::string("unrecognized option '") + word + "'";
     } else if (optopt == kExponents || optopt == kHelp || optopt == kVersion) {
         const std::string given(word + 2, std::strcspn(word + 2, "="));
@@ -72,6 +75,18 @@ void reportMistake(const char* word) {
 
 }  // namespace
 
+bool parseThreadCount(const char* text, int& threads) {
+    int count = 0;
+    for (const char* at = text; *at != '\0'; ++at) {
+        if (*at < '0' || *at > '9') return false;
+        count = count * 10 + (*at - '0');
+        if (count > kMostThreads) return false;
+    }
+    if (count == 0) return false;
+    threads = count;
+    return true;
+}
+
 CommandLine parseCommandLine(int argc, char** argv) {
     CommandLine command;
     // getopt reorders the words it is given: it gets a copy.
@@ -81,10 +96,16 @@ CommandLine parseCommandLine(int argc, char** argv) {
     opterr = 0;
     for (;;) {
         int index = -1;
-        const int found = getopt_long(argc, words.data(), "h", kOptions, &index);
+        const int found = getopt_long(argc, words.data(), "ht:", kOptions, &index);
         if (found == -1) break;
         if (found == kExponents) {
             (index == kEngineTimeIndex ? command.engineTime : command.exponents) = true;
+        } else if (found == kThreads) {
+            if (!parseThreadCount(optarg, command.threads)) {
+                std::fputs((std::string("tul-factor: invalid number of threads '") + optarg + "'\n").c_str(), stderr);
+                command.request = Request::Mistake;
+                return command;
+            }
         } else if (found == kHelp || found == kVersion) {
             command.request = found == kHelp ? Request::Help : Request::Version;
             return command;

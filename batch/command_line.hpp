@@ -10,6 +10,7 @@ enum class Request { Factor, Help, Version, Mistake };
 struct CommandLine {
     Request request = Request::Factor;
     bool exponents = false;            // -h, --exponents
+    int threads = 0;                   // -t, --threads; 0 for one per processor the process may use
     bool engineTime = false;           // --engine-time, for the benchmarks
     std::vector<const char*> numbers;  // the words that are not options, in order
 };
@@ -24,5 +25,13 @@ CommandLine parseCommandLine(int argc, char** argv);
 extern const char* const kHelpText;
 extern const char* const kVersionText;
 extern const char* const kTryHelpText;
+
+// The most threads -t takes: beyond the cores of any machine that runs it,
+// and few enough that their memory stays small.
+constexpr int kMostThreads = 1024;
+
+// A number of threads as -t takes it: a whole number from 1 to kMostThreads;
+// false, and `threads` untouched, for anything else.
+bool parseThreadCount(const char* text, int& threads);
 
 }  // namespace tul::batch

@@ -7,6 +7,7 @@
 
 #include "batch/batcher.hpp"
 #include "batch/command_line.hpp"
+#include "batch/processor_count.hpp"
 #include "factor/cpu/lane_path.hpp"
 
 namespace {
@@ -38,10 +39,18 @@ int main(int argc, char** argv) {
 #endif
     tul::batch::BatchRun run;
     run.exponents = command.exponents;
-    if (command.numbers.empty()) {
+    // One thread where that is all there is, on the path that has no threads at all.
+    const int threads = command.threads > 0 ? command.threads : tul::batch::usableProcessors();
+    if (command.numbers.empty() && threads > 1) {
+        tul::batch::factorStandardInputOnThreads(run, threads);
+    } else if (command.numbers.empty()) {
         tul::batch::factorStandardInput(run);
     } else {
         tul::batch::factorArguments(run, command.numbers);
+    }
+    if (run.writeError != 0) {  // on threads, which write past stdout
+        std::fprintf(stderr, "tul-factor: write error: %s\n", std::strerror(run.writeError));
+        return 1;
     }
     if (finishOutput() != 0) return 1;
     if (command.engineTime) {

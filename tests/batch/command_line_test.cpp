@@ -103,3 +103,57 @@ TEST(CommandLineTest, HelpLeavesOutTheBenchmarksOption) {
 }
 
 }  // namespace
+
+// -t and --threads: the number in the same word or the next, abbreviated as
+// any long option may be, and refused unless it is from 1 to kMostThreads.
+TEST(CommandLineTest, ReadsTheNumberOfThreads) {
+    struct ThreadsCase {
+        std::vector<std::string> arguments;
+        int threads;          // 0: the default, or a mistake when `message` says one
+        const char* message;  // on standard error
+    };
+    const ThreadsCase cases[] = {
+        {{"360"}, 0, ""},
+        {{"-t", "4"}, 4, ""},
+        {{"-t4", "360"}, 4, ""},
+        {{"-ht", "3"}, 3, ""},
+        {{"--threads", "15"}, 15, ""},
+        {{"--threads=1024"}, 1024, ""},
+        {{"360", "--thr=2"}, 2, ""},
+        {{"-t", "1", "-t", "7"}, 7, ""},
+        {{"-t"}, 0, "tul-factor: option requires an argument -- 't'\n"},
+        {{"--threads"}, 0, "tul-factor: option '--threads' requires an argument\n"},
+        {{"--thr"}, 0, "tul-factor: option '--threads' requires an argument\n"},
+        {{"-t0"}, 0, "tul-factor: invalid number of threads '0'\n"},
+        {{"--threads=1025"}, 0, "tul-factor: invalid number of threads '1025'\n"},
+        {{"--threads="}, 0, "tul-factor: invalid number of threads ''\n"},
+        {{"-t", "-3"}, 0, "tul-factor: invalid number of threads '-3'\n"},
+        {{"-t", "4x"}, 0, "tul-factor: invalid number of threads '4x'\n"},
+        {{"-t", "99999999999999999999"}, 0, "tul-factor: invalid number of threads '99999999999999999999'\n"},
+    };
+    for (const ThreadsCase& c : cases) {
+        std::vector<std::string> words = {"tul-factor"};
+        words.insert(words.end(), c.arguments.begin(), c.arguments.end());
+        std::vector<char*> argv;
+        argv.reserve(words.size() + 1);
+        for (std::string& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        ::testing::internal::CaptureStderr();
+        const tul::batch::CommandLine command =
+            tul::batch::parseCommandLine(static_cast<int>(words.size()), argv.data());
+        const std::string message = ::testing::internal::GetCapturedStderr();
+        const std::string shown = ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(message, c.message) << shown;
+        EXPECT_EQ(command.request, *c.message == '\0' ? Request::Factor : Request::Mistake) << shown;
+        if (*c.message == '\0') {
+            EXPECT_EQ(command.threads, c.threads) << shown;
+        }
+    }
+}
+
+// The help says the option and its default.
+TEST(CommandLineTest, HelpSaysTheThreadsAndTheirDefault) {
+    const std::string help = tul::batch::kHelpText;
+    EXPECT_NE(help.find("-t, --threads=N"), std::string::npos);
+    EXPECT_NE(help.find("by default one per processor"), std::string::npos);
+}
