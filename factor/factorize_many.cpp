@@ -1,6 +1,7 @@
 // Many values at once: each step of factorize taken for all the values before
-// the next, so that their primality tests and the splits that need ECM run on
-// the vector lanes together, each vector full of values.
+// the next, so that the splits that need ECM run on the lanes together, a
+// value a lane (and the primality tests on the vector lanes together, where
+// the CPU has them).
 #include "factor/factorize_many.hpp"
 
 #include <memory>
@@ -9,11 +10,11 @@
 #include "factor/cpu/lane_path.hpp"
 #include "factor/cpu/vector_target.hpp"
 #include "factor/ecm/find_factor.hpp"
-#include "factor/ecm/search_avx512.hpp"
 #include "factor/factorize.hpp"
 #include "factor/factorize_steps.hpp"
 #include "factor/factorize_wide.hpp"
 #include "factor/precondition.hpp"
+#include "factor/primality/primality.hpp"
 #include "factor/primality/primality_avx512.hpp"
 #include "factor/rho/pollard_rho.hpp"
 #include "factor/small/factorize_small.hpp"
@@ -21,7 +22,18 @@
 namespace tul {
 namespace {
 
+// isPrime of each value: on the vector lanes all together where the CPU has
+// them.
+void testPrimality(const uint64_t* values, int count, bool* prime) {
 #if TUL_VECTOR_LANES
+    if (lanePath() == LanePath::vector) {
+        vec::testPrimality(values, count, prime);
+        return;
+    }
+#endif
+    for (int i = 0; i < count; ++i) prime[i] = isPrime(values[i]);
+}
+
 // A part of a value still to be split into primes: the value's slot, the part,
 // how many times each of its primes counts, and whether it is known composite.
 struct Part {
@@ -42,7 +54,7 @@ void splitParts(const std::vector<Part>& parts, std::vector<FoundPrimes>& found,
     for (const Part& part : parts)
         if (!part.knownComposite && part.n >= kTestedFrom) tested.push_back(part.n);
     const std::unique_ptr<bool[]> prime = std::make_unique<bool[]>(tested.size());
-    vec::testPrimality(tested.data(), static_cast<int>(tested.size()), prime.get());
+    testPrimality(tested.data(), static_cast<int>(tested.size()), prime.get());
     size_t next = 0;
     for (const Part& part : parts) {
         FoundPrimes& primes = found[static_cast<size_t>(part.slot)];
@@ -61,7 +73,7 @@ void splitParts(const std::vector<Part>& parts, std::vector<FoundPrimes>& found,
 // primes, a primality test of every rest on the lanes, the rest of the table
 // for the composites and a test of what is left, ECM for every split that
 // needs it, and a test of the parts it gives.
-void factorizeOnVectorLanes(const uint64_t* values, int count, FactorTable* tables, int* counts) {
+void factorizeOnLanes(const uint64_t* values, int count, FactorTable* tables, int* counts) {
     // A slot for each value that is not done after its first primes.
     std::vector<int> valueOfSlot;
     std::vector<FoundPrimes> found;
@@ -85,7 +97,7 @@ void factorizeOnVectorLanes(const uint64_t* values, int count, FactorTable* tabl
         rests.push_back(rest);
     }
     const std::unique_ptr<bool[]> restIsPrime = std::make_unique<bool[]>(rests.size());
-    vec::testPrimality(rests.data(), static_cast<int>(rests.size()), restIsPrime.get());
+    testPrimality(rests.data(), static_cast<int>(rests.size()), restIsPrime.get());
     std::vector<Part> parts;
     for (size_t slot = 0; slot < rests.size(); ++slot) {
         if (restIsPrime[slot]) {
@@ -107,8 +119,7 @@ void factorizeOnVectorLanes(const uint64_t* values, int count, FactorTable* tabl
     }
     std::vector<uint64_t> divisors(composites.size());
     if (!composites.empty())
-        ecm::factorManyWithVectorCurves(composites.data(), static_cast<int>(composites.size()), divisors.data(),
-                                        kEcmCurveBudget);
+        findFactorsEcm(composites.data(), static_cast<int>(composites.size()), divisors.data(), kEcmCurveBudget);
     parts.clear();
     for (size_t c = 0; c < composites.size(); ++c) {
         const uint64_t n = composites[c];
@@ -124,19 +135,12 @@ void factorizeOnVectorLanes(const uint64_t* values, int count, FactorTable* tabl
         counts[i] = tableOfPrimes(found[slot], tables[i]);
     }
 }
-#endif
 
 }  // namespace
 
 void factorizeMany(const uint64_t* values, int count, FactorTable* tables, int* counts) {
-#if TUL_VECTOR_LANES
-    if (lanePath() == LanePath::vector) {
-        factorizeOnVectorLanes(values, count, tables, counts);
-        for (int i = 0; i < count; ++i) TUL_POSTCONDITION(detail::isFactorisationOf(values[i], tables[i], counts[i]));
-        return;
-    }
-#endif
-    for (int i = 0; i < count; ++i) counts[i] = factorize(values[i], tables[i]);
+    factorizeOnLanes(values, count, tables, counts);
+    for (int i = 0; i < count; ++i) TUL_POSTCONDITION(detail::isFactorisationOf(values[i], tables[i], counts[i]));
 }
 
 }  // namespace tul

@@ -13,6 +13,12 @@
 
 namespace tul::ecm {
 
+// Which moduli the lanes hold: one in every lane (one value's curves) or one
+// a lane (many values at once, each in its own lanes). With OneModulus every
+// lane shares one set of constants, which the compiler then keeps once.
+struct OneModulus {};
+struct ModulusPerLane {};
+
 // A lane arithmetic L has:
 // - L::kLanes, the number of lanes;
 // - L::Residues, one residue per lane in L's own form; the form need not be
