@@ -1,7 +1,7 @@
-// Many values at once: each step of factorize taken for all the values before
-// the next, so that the splits that need ECM run on the lanes together, a
-// value a lane (and the primality tests on the vector lanes together, where
-// the CPU has them).
+// Many values at once: the splits that need ECM all together, a value a lane
+// (on the vector lanes, with every step of factorize taken for all the values
+// before the next, so that their primality tests run on the lanes together
+// too).
 #include "factor/factorize_many.hpp"
 
 #include <memory>
@@ -10,11 +10,9 @@
 #include "factor/cpu/lane_path.hpp"
 #include "factor/cpu/vector_target.hpp"
 #include "factor/ecm/find_factor.hpp"
-#include "factor/factorize.hpp"
 #include "factor/factorize_steps.hpp"
 #include "factor/factorize_wide.hpp"
 #include "factor/precondition.hpp"
-#include "factor/primality/primality.hpp"
 #include "factor/primality/primality_avx512.hpp"
 #include "factor/rho/pollard_rho.hpp"
 #include "factor/small/factorize_small.hpp"
@@ -22,18 +20,7 @@
 namespace tul {
 namespace {
 
-// isPrime of each value: on the vector lanes all together where the CPU has
-// them.
-void testPrimality(const uint64_t* values, int count, bool* prime) {
 #if TUL_VECTOR_LANES
-    if (lanePath() == LanePath::vector) {
-        vec::testPrimality(values, count, prime);
-        return;
-    }
-#endif
-    for (int i = 0; i < count; ++i) prime[i] = isPrime(values[i]);
-}
-
 // A part of a value still to be split into primes: the value's slot, the part,
 // how many times each of its primes counts, and whether it is known composite.
 struct Part {
@@ -54,7 +41,7 @@ void splitParts(const std::vector<Part>& parts, std::vector<FoundPrimes>& found,
     for (const Part& part : parts)
         if (!part.knownComposite && part.n >= kTestedFrom) tested.push_back(part.n);
     const std::unique_ptr<bool[]> prime = std::make_unique<bool[]>(tested.size());
-    testPrimality(tested.data(), static_cast<int>(tested.size()), prime.get());
+    vec::testPrimality(tested.data(), static_cast<int>(tested.size()), prime.get());
     size_t next = 0;
     for (const Part& part : parts) {
         FoundPrimes& primes = found[static_cast<size_t>(part.slot)];
@@ -73,7 +60,7 @@ void splitParts(const std::vector<Part>& parts, std::vector<FoundPrimes>& found,
 // primes, a primality test of every rest on the lanes, the rest of the table
 // for the composites and a test of what is left, ECM for every split that
 // needs it, and a test of the parts it gives.
-void factorizeOnLanes(const uint64_t* values, int count, FactorTable* tables, int* counts) {
+void factorizeOnVectorLanes(const uint64_t* values, int count, FactorTable* tables, int* counts) {
     // A slot for each value that is not done after its first primes.
     std::vector<int> valueOfSlot;
     std::vector<FoundPrimes> found;
@@ -97,7 +84,7 @@ void factorizeOnLanes(const uint64_t* values, int count, FactorTable* tables, in
         rests.push_back(rest);
     }
     const std::unique_ptr<bool[]> restIsPrime = std::make_unique<bool[]>(rests.size());
-    testPrimality(rests.data(), static_cast<int>(rests.size()), restIsPrime.get());
+    vec::testPrimality(rests.data(), static_cast<int>(rests.size()), restIsPrime.get());
     std::vector<Part> parts;
     for (size_t slot = 0; slot < rests.size(); ++slot) {
         if (restIsPrime[slot]) {
@@ -135,11 +122,60 @@ void factorizeOnLanes(const uint64_t* values, int count, FactorTable* tables, in
         counts[i] = tableOfPrimes(found[slot], tables[i]);
     }
 }
+#endif
+
+// factorize for each value, but with the first split that needs ECM put off;
+// then those splits all together, eight values at a time on the scalar lanes,
+// and the parts they give split as factorize splits them. A value that needs
+// no ECM costs what factorize costs.
+void factorizeOnScalarLanes(const uint64_t* values, int count, FactorTable* tables, int* counts) {
+    std::vector<int> valueOfSlot;
+    std::vector<FoundPrimes> found;
+    std::vector<PendingSplit> pending;
+    for (int i = 0; i < count; ++i) {
+        TUL_PRECONDITION(values[i] >= 2);
+        if (values[i] < kSmallValueLimit) {
+            counts[i] = factorizeSmall(static_cast<uint32_t>(values[i]), tables[i]);
+            continue;
+        }
+        FoundPrimes primes;
+        PendingSplit split{0, 0};
+        findPrimes(values[i], kSplitMethods, primes, &split);
+        if (split.composite == 0) {
+            counts[i] = tableOfPrimes(primes, tables[i]);
+            continue;
+        }
+        valueOfSlot.push_back(i);
+        found.push_back(primes);
+        pending.push_back(split);
+    }
+    std::vector<uint64_t> composites(pending.size());
+    for (size_t slot = 0; slot < pending.size(); ++slot) composites[slot] = pending[slot].composite;
+    std::vector<uint64_t> divisors(composites.size());
+    if (!composites.empty())
+        findFactorsEcm(composites.data(), static_cast<int>(composites.size()), divisors.data(), kEcmCurveBudget);
+    for (size_t slot = 0; slot < pending.size(); ++slot) {
+        const uint64_t n = composites[slot];
+        const uint64_t divisor = divisors[slot] != 0 ? divisors[slot] : findFactorRho(n);
+        const int multiplicity = pending[slot].multiplicity;
+        splitIntoPrimes(divisor, multiplicity, false, kSplitMethods, found[slot], nullptr);
+        splitIntoPrimes(n / divisor, multiplicity, false, kSplitMethods, found[slot], nullptr);
+        const int i = valueOfSlot[slot];
+        counts[i] = tableOfPrimes(found[slot], tables[i]);
+    }
+}
 
 }  // namespace
 
 void factorizeMany(const uint64_t* values, int count, FactorTable* tables, int* counts) {
-    factorizeOnLanes(values, count, tables, counts);
+#if TUL_VECTOR_LANES
+    if (lanePath() == LanePath::vector) {
+        factorizeOnVectorLanes(values, count, tables, counts);
+        for (int i = 0; i < count; ++i) TUL_POSTCONDITION(detail::isFactorisationOf(values[i], tables[i], counts[i]));
+        return;
+    }
+#endif
+    factorizeOnScalarLanes(values, count, tables, counts);
     for (int i = 0; i < count; ++i) TUL_POSTCONDITION(detail::isFactorisationOf(values[i], tables[i], counts[i]));
 }
 

@@ -39,6 +39,9 @@ struct LazyProducts {};  // n < kLazyProductsLimit
 template <typename Sums, int kLaneCount = 4, typename Moduli = OneModulus>
 struct ScalarLanes {
     static constexpr int kLanes = kLaneCount;
+    // Four or eight lanes are already that many products in flight: more
+    // running products in stage 2 measured slower.
+    static constexpr int kRunningProducts = 1;
     static constexpr bool kLazyProducts = std::is_same_v<Sums, LazyProducts>;
     static constexpr bool kOneModulus = std::is_same_v<Moduli, OneModulus>;
     // Montgomery form, below n; with LazyProducts below 2n.

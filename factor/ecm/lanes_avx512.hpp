@@ -29,6 +29,9 @@ namespace tul::ecm {
 template <int kVectors, typename Moduli = ModulusPerLane>
 struct VectorLanes {
     static constexpr int kLanes = vec::kLanes * kVectors;
+    // Stage 2's running products: four, so that four independent vector
+    // products are in flight where one would wait on the last.
+    static constexpr int kRunningProducts = 4;
     static constexpr bool kOneModulus = std::is_same_v<Moduli, OneModulus>;
     struct Residues {
         std::array<vec::Residues, kVectors> part;
