@@ -45,13 +45,13 @@ void scalarRound(const ecm::Plan& plan, const uint64_t* n, ScalarQueue& lanes, u
     for (int k = 0; k < lanes.active; ++k) largest = std::max(largest, n[lanes.value[k]]);
     if (largest < ecm::kLazyProductsLimit)
         ecm::runOneCurve<ecm::ScalarLanes<ecm::LazyProducts, kLanes, ecm::ModulusPerLane>>(plan, n, lanes, divisor,
-                                                                                             maxCurves);
+                                                                                           maxCurves);
     else if (largest < ecm::kLazySumsLimit)
         ecm::runOneCurve<ecm::ScalarLanes<ecm::LazySums, kLanes, ecm::ModulusPerLane>>(plan, n, lanes, divisor,
-                                                                                         maxCurves);
+                                                                                       maxCurves);
     else
         ecm::runOneCurve<ecm::ScalarLanes<ecm::ReducedSums, kLanes, ecm::ModulusPerLane>>(plan, n, lanes, divisor,
-                                                                                            maxCurves);
+                                                                                          maxCurves);
 }
 
 }  // namespace

@@ -205,7 +205,8 @@ struct ScalarLanes {
 };
 
 static_assert(LaneArithmetic<ScalarLanes<LazyProducts>> && LaneArithmetic<ScalarLanes<LazySums>> &&
-              LaneArithmetic<ScalarLanes<ReducedSums>> && LaneArithmetic<ScalarLanes<LazyProducts, 8, ModulusPerLane>> &&
+              LaneArithmetic<ScalarLanes<ReducedSums>> &&
+              LaneArithmetic<ScalarLanes<LazyProducts, 8, ModulusPerLane>> &&
               LaneArithmetic<ScalarLanes<LazySums, 8, ModulusPerLane>> &&
               LaneArithmetic<ScalarLanes<ReducedSums, 8, ModulusPerLane>>);
 

@@ -32,8 +32,7 @@ struct LaneQueue {
 // done and leaves. L takes one modulus a lane (L::perLane), and its inversion
 // does not fail: a lane that meets a shared factor keeps it in its product.
 template <LaneArithmetic L, int kMostLanes>
-void runOneCurve(const Plan& plan, const uint64_t* n, LaneQueue<kMostLanes>& lanes, uint64_t* divisor,
-                 int maxCurves) {
+void runOneCurve(const Plan& plan, const uint64_t* n, LaneQueue<kMostLanes>& lanes, uint64_t* divisor, int maxCurves) {
     static_assert(L::kLanes <= kMostLanes);
     std::array<uint64_t, L::kLanes> moduli;
     std::array<int, L::kLanes> curve;

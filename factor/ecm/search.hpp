@@ -34,7 +34,8 @@ uint64_t searchBatches(const Montgomery& scalar, int firstCurve, int maxCurves, 
             uint64_t factor = factorFromLanes<L>(scalar, L::toPlain(m, result.product));
             // A failed inversion that showed no factor may be the next curves' alone.
             if (factor == 0 && carry && !result.inverted)
-                factor = factorFromLanes<L>(scalar, L::toPlain(m, stageTwo<L>(m, plan, q, curves.a24, nullptr).product));
+                factor =
+                    factorFromLanes<L>(scalar, L::toPlain(m, stageTwo<L>(m, plan, q, curves.a24, nullptr).product));
             return factor;
         };
         if (curves.usable) {

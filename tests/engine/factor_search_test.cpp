@@ -190,8 +190,8 @@ TEST(FactorSearchTest, EcmKeepsTheFactorThatTheNextCurvesDenominatorsShow) {
 // every value gets its own answer, a proper factor or 0; with the full budget
 // every value is split.
 TEST(FactorSearchTest, EcmOnManyValuesGivesEachValueItsOwnAnswer) {
-    std::vector<uint64_t> n = {4203247397548695523u, 3337967702288457419u, 2346887756289612659u,
-                               3950445394247720987u, uint64_t{3259} * 1627};
+    std::vector<uint64_t> n = {4203247397548695523u, 3337967702288457419u, 2346887756289612659u, 3950445394247720987u,
+                               uint64_t{3259} * 1627};
     for (int i = 0; i < 60; ++i) {
         const int bits = 42 + (i * 7) % 23;  // 42 to 64 bits
         const uint64_t p = nextPrime((uint64_t{1} << (bits / 2 - 1)) + 7919 * static_cast<uint64_t>(i));
@@ -208,8 +208,12 @@ TEST(FactorSearchTest, EcmOnManyValuesGivesEachValueItsOwnAnswer) {
                 ASSERT_TRUE(isProperFactor(divisor[i], n[i])) << n[i] << " gave " << divisor[i];
                 ++split;
             }
-            if (maxCurves == tul::kEcmCurveBudget) EXPECT_EQ(split, count);
-            if (maxCurves == 1 && count == n.size()) EXPECT_LT(split, count);
+            if (maxCurves == tul::kEcmCurveBudget) {
+                EXPECT_EQ(split, count);
+            }
+            if (maxCurves == 1 && count == n.size()) {
+                EXPECT_LT(split, count);
+            }
         }
     }
     tul::findFactorsEcm(nullptr, 0, nullptr);
