@@ -62,7 +62,7 @@ void measure(uint64_t n, uint64_t p, Yields& yields) {
             }
             y.curves += L::kLanes;
             ++y.batches;
-            y.batchFinds += tul::ecm::factorFromLanes(scalar, product) != 0;
+            y.batchFinds += tul::ecm::factorFromLanes<L>(scalar, product) != 0;
         }
     }
 }

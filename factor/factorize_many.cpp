@@ -1,6 +1,7 @@
-// Many values at once: each step of factorize taken for all the values before
-// the next, so that their primality tests and the splits that need ECM run on
-// the vector lanes together, each vector full of values.
+// Many values at once: the splits that need ECM all together, a value a lane
+// (on the vector lanes, with every step of factorize taken for all the values
+// before the next, so that their primality tests run on the lanes together
+// too).
 #include "factor/factorize_many.hpp"
 
 #include <memory>
@@ -9,8 +10,6 @@
 #include "factor/cpu/lane_path.hpp"
 #include "factor/cpu/vector_target.hpp"
 #include "factor/ecm/find_factor.hpp"
-#include "factor/ecm/search_avx512.hpp"
-#include "factor/factorize.hpp"
 #include "factor/factorize_steps.hpp"
 #include "factor/factorize_wide.hpp"
 #include "factor/precondition.hpp"
@@ -107,8 +106,7 @@ void factorizeOnVectorLanes(const uint64_t* values, int count, FactorTable* tabl
     }
     std::vector<uint64_t> divisors(composites.size());
     if (!composites.empty())
-        ecm::factorManyWithVectorCurves(composites.data(), static_cast<int>(composites.size()), divisors.data(),
-                                        kEcmCurveBudget);
+        findFactorsEcm(composites.data(), static_cast<int>(composites.size()), divisors.data(), kEcmCurveBudget);
     parts.clear();
     for (size_t c = 0; c < composites.size(); ++c) {
         const uint64_t n = composites[c];
@@ -126,6 +124,47 @@ void factorizeOnVectorLanes(const uint64_t* values, int count, FactorTable* tabl
 }
 #endif
 
+// factorize for each value, but with the first split that needs ECM put off;
+// then those splits all together, eight values at a time on the scalar lanes,
+// and the parts they give split as factorize splits them. A value that needs
+// no ECM costs what factorize costs.
+void factorizeOnScalarLanes(const uint64_t* values, int count, FactorTable* tables, int* counts) {
+    std::vector<int> valueOfSlot;
+    std::vector<FoundPrimes> found;
+    std::vector<PendingSplit> pending;
+    for (int i = 0; i < count; ++i) {
+        TUL_PRECONDITION(values[i] >= 2);
+        if (values[i] < kSmallValueLimit) {
+            counts[i] = factorizeSmall(static_cast<uint32_t>(values[i]), tables[i]);
+            continue;
+        }
+        FoundPrimes primes;
+        PendingSplit split{0, 0};
+        findPrimes(values[i], kSplitMethods, primes, &split);
+        if (split.composite == 0) {
+            counts[i] = tableOfPrimes(primes, tables[i]);
+            continue;
+        }
+        valueOfSlot.push_back(i);
+        found.push_back(primes);
+        pending.push_back(split);
+    }
+    std::vector<uint64_t> composites(pending.size());
+    for (size_t slot = 0; slot < pending.size(); ++slot) composites[slot] = pending[slot].composite;
+    std::vector<uint64_t> divisors(composites.size());
+    if (!composites.empty())
+        findFactorsEcm(composites.data(), static_cast<int>(composites.size()), divisors.data(), kEcmCurveBudget);
+    for (size_t slot = 0; slot < pending.size(); ++slot) {
+        const uint64_t n = composites[slot];
+        const uint64_t divisor = divisors[slot] != 0 ? divisors[slot] : findFactorRho(n);
+        const int multiplicity = pending[slot].multiplicity;
+        splitIntoPrimes(divisor, multiplicity, false, kSplitMethods, found[slot], nullptr);
+        splitIntoPrimes(n / divisor, multiplicity, false, kSplitMethods, found[slot], nullptr);
+        const int i = valueOfSlot[slot];
+        counts[i] = tableOfPrimes(found[slot], tables[i]);
+    }
+}
+
 }  // namespace
 
 void factorizeMany(const uint64_t* values, int count, FactorTable* tables, int* counts) {
@@ -136,7 +175,8 @@ void factorizeMany(const uint64_t* values, int count, FactorTable* tables, int* 
         return;
     }
 #endif
-    for (int i = 0; i < count; ++i) counts[i] = factorize(values[i], tables[i]);
+    factorizeOnScalarLanes(values, count, tables, counts);
+    for (int i = 0; i < count; ++i) TUL_POSTCONDITION(detail::isFactorisationOf(values[i], tables[i], counts[i]));
 }
 
 }  // namespace tul

@@ -1,6 +1,7 @@
 // The factorisation engine for many values at once: the same tables as
-// factorize, one per value, with the values' primality tests and the splits
-// that need ECM sent through the vector lanes together where the CPU has them.
+// factorize, one per value, with the splits that need ECM sent through the
+// lanes together, a value a lane (and the values' primality tests through the
+// vector lanes together, where the CPU has them).
 #pragma once
 
 #include <cstdint>

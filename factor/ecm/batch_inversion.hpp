@@ -40,11 +40,13 @@ bool invertAll(const typename L::Modulus& m, typename L::Residues* values, int c
 // A proper factor of n from the gcd of n with the product of the lanes (plain
 // residues), or with each lane alone when that product holds every prime of
 // n; else 0. The product is taken in Montgomery's form, whose factor 2^-64
-// changes no gcd.
-template <size_t kLanes>
-uint64_t factorFromLanes(const Montgomery& m, const std::array<uint64_t, kLanes>& lanes) {
+// changes no gcd. A template over the lane arithmetic, not the lane count, so
+// that scalar and vector lanes of one count never share an instantiation
+// compiled for one of them alone.
+template <LaneArithmetic L>
+uint64_t factorFromLanes(const Montgomery& m, const std::array<uint64_t, L::kLanes>& lanes) {
     uint64_t all = lanes[0];
-    for (size_t k = 1; k < kLanes; ++k) all = montMul(m, all, lanes[k]);
+    for (int k = 1; k < L::kLanes; ++k) all = montMul(m, all, lanes[k]);
     const uint64_t g = gcd64(all, m.modulus);
     if (g != m.modulus) return g != 1 ? g : 0;
     for (const uint64_t lane : lanes) {

@@ -51,7 +51,8 @@ template <LaneArithmetic L>
 Curves<L> curvesFromFractions(const Montgomery& scalar, const typename L::Modulus& m, const CurveFractions<L>& f) {
     typename L::Residues inverse = f.denominators;
     typename L::Residues totals;
-    if (!invertAll<L>(m, &inverse, 1, totals)) return {{}, {}, factorFromLanes(scalar, L::toPlain(m, totals)), false};
+    if (!invertAll<L>(m, &inverse, 1, totals))
+        return {{}, {}, factorFromLanes<L>(scalar, L::toPlain(m, totals)), false};
     return curvesFromInverse<L>(m, f, inverse);
 }
 

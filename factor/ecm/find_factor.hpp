@@ -23,4 +23,10 @@ constexpr int kScalarCurvesFirst = 4;
 // maxCurves curves (a multiple of four) has failed.
 uint64_t findFactorEcm(uint64_t n, int maxCurves = kEcmCurveBudget);
 
+// findFactorEcm for many values at once, each as findFactorEcm takes it:
+// divisor[i] is a proper factor of n[i], or 0 when maxCurves curves have
+// failed on it. A value a lane with its own modulus, on the vector lanes where
+// the CPU has them, else eight to a round on the scalar lanes.
+void findFactorsEcm(const uint64_t* n, int count, uint64_t* divisor, int maxCurves = kEcmCurveBudget);
+
 }  // namespace tul

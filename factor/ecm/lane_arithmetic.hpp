@@ -13,8 +13,15 @@
 
 namespace tul::ecm {
 
+// Which moduli the lanes hold: one in every lane (one value's curves) or one
+// a lane (many values at once, each in its own lanes). With OneModulus every
+// lane shares one set of constants, which the compiler then keeps once.
+struct OneModulus {};
+struct ModulusPerLane {};
+
 // A lane arithmetic L has:
 // - L::kLanes, the number of lanes;
+// - L::kRunningProducts, how many running products stage 2 keeps a lane;
 // - L::Residues, one residue per lane in L's own form; the form need not be
 //   unique nor below n, so code outside L never compares residues, tests one
 //   for zero or reads a lane but through L::toPlain;
@@ -35,6 +42,7 @@ concept LaneArithmetic = requires(const typename L::Modulus& m, const typename L
                                   typename L::Residues& out, const Montgomery& scalar,
                                   const std::array<int64_t, L::kLanes>& integers) {
     { L::kLanes } -> std::convertible_to<int>;
+    { L::kRunningProducts } -> std::convertible_to<int>;
     { L::broadcast(scalar) } -> std::same_as<typename L::Modulus>;
     { L::mul(m, a, a) } -> std::same_as<typename L::Residues>;
     { L::add(m, a, a) } -> std::same_as<typename L::Residues>;

@@ -12,19 +12,16 @@
 #include "factor/arith/modular_inverse.hpp"
 #include "factor/arith/montgomery.hpp"
 #include "factor/arith/montgomery_avx512.hpp"
+#include "factor/arith/montgomery_trick.hpp"
 #include "factor/ecm/always_inline.hpp"
 #include "factor/ecm/lane_arithmetic.hpp"
 #include "factor/precondition.hpp"
 
 namespace tul::ecm {
 
-// Which moduli the lanes may hold. With OneModulus (one value's curves) all
-// registers take the constants of one vec::Modulus, which the compiler then
-// keeps once: with two registers a residue a curve step otherwise holds two
-// copies and spills points to memory. ModulusPerLane allows both.
-struct OneModulus {};
-struct ModulusPerLane {};
-
+// With OneModulus (lane_arithmetic.hpp) all registers take the constants of
+// one vec::Modulus: with two registers a residue a curve step otherwise holds
+// two copies and spills points to memory. ModulusPerLane allows both.
 // Nothing is reduced but by the products, which give residues below 2n: a
 // sum or difference of a few of those is far below the 2^14 n that a factor
 // may reach, and a subtrahend of sub stays below its 16 n (both checked in
@@ -32,6 +29,9 @@ struct ModulusPerLane {};
 template <int kVectors, typename Moduli = ModulusPerLane>
 struct VectorLanes {
     static constexpr int kLanes = vec::kLanes * kVectors;
+    // Stage 2's running products: four, so that four independent vector
+    // products are in flight where one would wait on the last.
+    static constexpr int kRunningProducts = 4;
     static constexpr bool kOneModulus = std::is_same_v<Moduli, OneModulus>;
     struct Residues {
         std::array<vec::Residues, kVectors> part;
@@ -138,7 +138,7 @@ struct VectorLanes {
     }
 
     // With one modulus: one inversion for all lanes, across them by
-    // Montgomery's trick in scalar arithmetic, false when some lane shares a
+    // Montgomery's trick in scalar arithmetic (invertAcross), false when some lane shares a
     // factor with n. With one modulus per lane: one inversion a lane, and a
     // lane that shares a factor with its modulus keeps its own value in place
     // of the inverse. Whatever stage 2 then makes of that lane stays a
@@ -148,21 +148,11 @@ struct VectorLanes {
         const Plain plain = toPlain(m, a);
         Plain inverse;
         if (kOneModulus || m.shared) {
-            Plain acrossLanes;
+            // Into the scalar form and out again around invertAcross.
             Plain form;
             for (int k = 0; k < kLanes; ++k) form[k] = montMul(m.scalar, plain[k], m.rSquared);
-            acrossLanes[0] = form[0];
-            for (int k = 1; k < kLanes; ++k) acrossLanes[k] = montMul(m.scalar, acrossLanes[k - 1], form[k]);
-            const uint64_t total = acrossLanes[kLanes - 1];
-            const uint64_t totalInverse = total != 0 ? inverseModOdd(total, m.scalar.modulus) : 0;
-            if (totalInverse == 0) return false;
-            // totalInverse is (T R)^-1; times R^3 and reduced once it is T^-1 in the form.
-            uint64_t rest = montMul(m.scalar, totalInverse, m.rCubed);
-            for (int k = kLanes - 1; k > 0; --k) {
-                inverse[k] = montMul(m.scalar, montMul(m.scalar, rest, acrossLanes[k - 1]), 1);
-                rest = montMul(m.scalar, rest, form[k]);
-            }
-            inverse[0] = montMul(m.scalar, rest, 1);
+            if (!invertAcross(m.scalar, m.rCubed, form.data(), kLanes, inverse.data())) return false;
+            for (int k = 0; k < kLanes; ++k) inverse[k] = montMul(m.scalar, inverse[k], 1);
         } else {
             std::array<const vec::Modulus*, kVectors> moduli;
             std::array<vec::Plain, kVectors> parts;

@@ -31,10 +31,11 @@ uint64_t searchBatches(const Montgomery& scalar, int firstCurve, int maxCurves, 
         auto stageTwoFinds = [&](const Plan& plan, const Points<L>& q, bool carry) {
             const StageTwo<L> result = stageTwo<L>(m, plan, q, curves.a24, carry ? &inverse : nullptr);
             nextInverted = carry && result.inverted;
-            uint64_t factor = factorFromLanes(scalar, L::toPlain(m, result.product));
+            uint64_t factor = factorFromLanes<L>(scalar, L::toPlain(m, result.product));
             // A failed inversion that showed no factor may be the next curves' alone.
             if (factor == 0 && carry && !result.inverted)
-                factor = factorFromLanes(scalar, L::toPlain(m, stageTwo<L>(m, plan, q, curves.a24, nullptr).product));
+                factor =
+                    factorFromLanes<L>(scalar, L::toPlain(m, stageTwo<L>(m, plan, q, curves.a24, nullptr).product));
             return factor;
         };
         if (curves.usable) {

@@ -82,10 +82,11 @@ StageTwo<L> stageTwo(const typename L::Modulus& m, const Plan& plan, const Point
     if (alsoInverted != nullptr) *alsoInverted = z[count];
     for (int i = 0; i < count; ++i) x[i] = L::mul(m, x[i], z[i]);
 
-    // On vector lanes, four running products, so that four independent
-    // products are in flight where one would wait on the last; the four
-    // scalar lanes have four already, and measured faster with one.
-    constexpr int kRunning = L::kLanes >= 8 ? 4 : 1;
+    // The lane arithmetic's own count of running products: on the vector
+    // lanes four, so that four independent products are in flight where one
+    // would wait on the last; the scalar lanes have a product a lane in
+    // flight already, and measured faster with one.
+    constexpr int kRunning = L::kRunningProducts;
     std::array<Residues, kRunning> running;
     running.fill(L::one(m));
     int pair = 0;

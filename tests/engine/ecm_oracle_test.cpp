@@ -193,7 +193,7 @@ void checkPlan(int planIndex, uint64_t p, uint64_t q, Tally& tally) {
         << n;
     const tul::Montgomery scalar = tul::makeMontgomery(n);
     const typename L::Modulus m = L::broadcast(scalar);
-    for (int first = 0; first < kTorsionEightCurveCount; first += L::kLanes) {
+    for (int first = 0; first + L::kLanes <= kTorsionEightCurveCount; first += L::kLanes) {
         std::array<Stage, L::kLanes> expected;
         for (int k = 0; k < L::kLanes; ++k) {
             const CurveModP c = reduce(kTorsionEightCurves[first + k], p);
@@ -290,12 +290,23 @@ TEST(EcmOracleTest, StagesFindExactlyWhatTheGroupOrdersPredict) {
             const uint64_t p = primeAtOrAbove((uint64_t{1} << shift) + words.next() % (uint64_t{1} << shift));
             const uint64_t q = c.top ? primeBelow(((uint64_t{1} << c.bits) - 1) / p + 1)
                                      : primeAtOrAbove((uint64_t{3} << (c.bits - 2)) / p);
+            // Four lanes with one modulus, and the eight of many values, a
+            // modulus a lane (here all the same).
+            using tul::ecm::ModulusPerLane;
+            using tul::ecm::ScalarLanes;
             switch (c.sums) {
                 case Sums::lazyProducts:
-                    checkPlan<tul::ecm::ScalarLanes<tul::ecm::LazyProducts>>(c.plan, p, q, tally);
+                    checkPlan<ScalarLanes<tul::ecm::LazyProducts>>(c.plan, p, q, tally);
+                    checkPlan<ScalarLanes<tul::ecm::LazyProducts, 8, ModulusPerLane>>(c.plan, p, q, tally);
                     break;
-                case Sums::lazy: checkPlan<tul::ecm::ScalarLanes<tul::ecm::LazySums>>(c.plan, p, q, tally); break;
-                case Sums::reduced: checkPlan<tul::ecm::ScalarLanes<tul::ecm::ReducedSums>>(c.plan, p, q, tally); break;
+                case Sums::lazy:
+                    checkPlan<ScalarLanes<tul::ecm::LazySums>>(c.plan, p, q, tally);
+                    checkPlan<ScalarLanes<tul::ecm::LazySums, 8, ModulusPerLane>>(c.plan, p, q, tally);
+                    break;
+                case Sums::reduced:
+                    checkPlan<ScalarLanes<tul::ecm::ReducedSums>>(c.plan, p, q, tally);
+                    checkPlan<ScalarLanes<tul::ecm::ReducedSums, 8, ModulusPerLane>>(c.plan, p, q, tally);
+                    break;
             }
         }
         // Enough pairs, and finds by each stage, for the comparison to mean something.

@@ -224,7 +224,7 @@ void checkInvertAll(const InversionCase& c) {
                 for (int i = 0; i < kCount; ++i) expected = mulMod(expected, L::toPlain(m, before[i])[k], c.n);
                 EXPECT_EQ(laneTotals[k], expected) << "n " << c.n << ", lane " << k;
             }
-            const uint64_t factor = tul::ecm::factorFromLanes(scalar, laneTotals);
+            const uint64_t factor = tul::ecm::factorFromLanes<L>(scalar, laneTotals);
             if (bad == 0) {
                 EXPECT_EQ(factor, 0u) << "a zero lane shows no factor, n " << c.n;
             } else {

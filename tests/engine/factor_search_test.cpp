@@ -25,6 +25,12 @@ struct Semiprime {
 
 bool isProperFactor(uint64_t d, uint64_t n) { return d > 1 && d < n && n % d == 0; }
 
+uint64_t nextPrime(uint64_t from) {
+    uint64_t v = from | 1;
+    while (!tul::test::referenceIsPrime(v)) v += 2;
+    return v;
+}
+
 // Odd n below `limit` with at least two distinct primes, none below `least`,
 // by trial division: what rho and ECM are given, on values far below the
 // sizes factorize hands them, where every one can be checked.
@@ -169,6 +175,42 @@ TEST(FactorSearchTest, EcmKeepsTheFactorThatTheNextCurvesDenominatorsShow) {
         const uint64_t d = tul::findFactorEcm(n, maxCurves);
         EXPECT_TRUE(d == 3259u || d == 1627u) << maxCurves << " curves gave " << d;
     }
+}
+
+// Many values at once, more than the lanes hold, of every plan's size and of
+// every range of the scalar residues (below 2^62, below 2^63, above), mixed
+// so that rounds hold several ranges and plans, with the values whose
+// inversions meet a shared prime among them: with budgets too small for some,
+// every value gets its own answer, a proper factor or 0; with the full budget
+// every value is split.
+TEST(FactorSearchTest, EcmOnManyValuesGivesEachValueItsOwnAnswer) {
+    std::vector<uint64_t> n = {4203247397548695523u, 3337967702288457419u, 2346887756289612659u, 3950445394247720987u,
+                               uint64_t{3259} * 1627};
+    for (int i = 0; i < 60; ++i) {
+        const int bits = 42 + (i * 7) % 23;  // 42 to 64 bits
+        const uint64_t p = nextPrime((uint64_t{1} << (bits / 2 - 1)) + 7919 * static_cast<uint64_t>(i));
+        n.push_back(p * nextPrime((uint64_t{3} << (bits - 2)) / p));
+    }
+    for (const int maxCurves : {1, 3, tul::kEcmCurveBudget}) {
+        for (const size_t count : {n.size(), size_t{1}, size_t{5}}) {
+            std::vector<uint64_t> divisor(count, 1);
+            tul::findFactorsEcm(n.data(), static_cast<int>(count), divisor.data(), maxCurves);
+            size_t split = 0;
+            for (size_t i = 0; i < count; ++i) {
+                ASSERT_NE(divisor[i], 1u) << n[i] << " got no answer";
+                if (divisor[i] == 0) continue;
+                ASSERT_TRUE(isProperFactor(divisor[i], n[i])) << n[i] << " gave " << divisor[i];
+                ++split;
+            }
+            if (maxCurves == tul::kEcmCurveBudget) {
+                EXPECT_EQ(split, count);
+            }
+            if (maxCurves == 1 && count == n.size()) {
+                EXPECT_LT(split, count);
+            }
+        }
+    }
+    tul::findFactorsEcm(nullptr, 0, nullptr);
 }
 
 // Rho on its own range below 2^40, and on the largest values, where it is

@@ -12,6 +12,7 @@
 #include "factor/arith/gcd.hpp"
 #include "factor/arith/modular_inverse.hpp"
 #include "factor/arith/montgomery.hpp"
+#include "factor/arith/montgomery_trick.hpp"
 #include "factor/cpu/cpu_features.hpp"
 #include "factor/cpu/vector_target.hpp"
 #include "factor/ecm/chain_table.hpp"
