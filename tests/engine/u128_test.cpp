@@ -1,0 +1,322 @@
+// The two-word engine: its arithmetic against plain computations in 32-bit
+// limbs and by doubling, its primality test against an independent
+// Miller-Rabin and against known pseudoprimes, and its factorisations against
+// the values they were built from.
+#include <gtest/gtest.h>
+
+#include "factor/arith/u128.hpp"
+
+#if TUL_U128
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "factor/arith/montgomery_u128.hpp"
+#include "factor/factorize_u128.hpp"
+#include "factor/primality/primality_u128.hpp"
+#include "tests/support/reference_prime.hpp"
+#include "tests/support/xorshift.hpp"
+
+namespace {
+
+using tul::u128;
+
+constexpr u128 kAllOnes = ~u128{0};
+constexpr u128 kTwoTo64 = u128{1} << 64;
+
+u128 words(uint64_t high, uint64_t low) { return (static_cast<u128>(high) << 64) | low; }
+
+// The reference: the 256-bit product in 32-bit limbs, and modular sums and
+// products by plain doubling, none of which the engine's code uses.
+std::array<uint32_t, 8> limbProduct(u128 a, u128 b) {
+    std::array<uint64_t, 8> sum{};
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            const uint64_t p =
+                static_cast<uint64_t>(static_cast<uint32_t>(a >> (32 * i))) * static_cast<uint32_t>(b >> (32 * j));
+            sum[i + j] += p & 0xffffffffu;
+            sum[i + j + 1] += p >> 32;
+        }
+    }
+    std::array<uint32_t, 8> limbs{};
+    uint64_t carry = 0;
+    for (int k = 0; k < 8; ++k) {
+        const uint64_t t = sum[k] + carry;
+        limbs[k] = static_cast<uint32_t>(t);
+        carry = t >> 32;
+    }
+    return limbs;
+}
+
+u128 addMod(u128 a, u128 b, u128 n) {
+    const u128 s = a + b;
+    return s < a || s >= n ? s - n : s;
+}
+
+u128 mulMod(u128 a, u128 b, u128 n) {
+    a %= n;
+    u128 result = 0;
+    for (int bit = 127; bit >= 0; --bit) {
+        result = addMod(result, result, n);
+        if ((b >> bit) & 1) result = addMod(result, a, n);
+    }
+    return result;
+}
+
+u128 powMod(u128 base, u128 exponent, u128 n) {
+    u128 result = 1 % n;
+    for (int bit = 127; bit >= 0; --bit) {
+        result = mulMod(result, result, n);
+        if ((exponent >> bit) & 1) result = mulMod(result, base, n);
+    }
+    return result;
+}
+
+bool strongProbablePrime(u128 n, u128 base) {
+    u128 d = n - 1;
+    int twos = 0;
+    while (d % 2 == 0) {
+        d /= 2;
+        ++twos;
+    }
+    u128 x = powMod(base, d, n);
+    if (x == 1 || x == n - 1) return true;
+    for (int i = 1; i < twos; ++i) {
+        x = mulMod(x, x, n);
+        if (x == n - 1) return true;
+    }
+    return false;
+}
+
+// Miller-Rabin to the first 20 primes: not proven exact above 2^81, but its
+// composites that pass are rare far beyond what random tests meet, and
+// share no code with the engine's Baillie-PSW.
+bool referenceIsPrime(u128 n) {
+    if (n >> 64 == 0) return tul::test::referenceIsPrime(static_cast<uint64_t>(n));
+    constexpr int kBases[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59, 61, 67, 71};
+    for (const int base : kBases) {
+        if (n % static_cast<u128>(base) == 0) return false;
+    }
+    return std::all_of(std::begin(kBases), std::end(kBases),
+                       [n](int base) { return strongProbablePrime(n, static_cast<u128>(base)); });
+}
+
+class Random {
+public:
+    u128 next() { return words(generator_.next(), generator_.next()); }
+    // Uniform enough over [2^(bits-1), 2^bits).
+    u128 ofBits(int bits) {
+        const u128 top = u128{1} << (bits - 1);
+        return top | (next() & (top - 1));
+    }
+    u128 primeOfBits(int bits) {
+        for (;;) {
+            const u128 candidate = ofBits(bits) | 1;
+            if (referenceIsPrime(candidate)) return candidate;
+        }
+    }
+
+private:
+    tul::test::Xorshift generator_;
+};
+
+std::vector<u128> edgeModuli() {
+    return {3,
+            kTwoTo64 - 59,
+            kTwoTo64 + 1,
+            kTwoTo64 + 13,
+            words(0x7fffffffffffffffu, 0xffffffffffffffffu),
+            words(0x8000000000000000u, 1),
+            kAllOnes,
+            kAllOnes - 2};
+}
+
+TEST(U128ArithmeticTest, ProductMatchesLimbProduct) {
+    Random random;
+    std::vector<u128> operands = {0, 1, 2, kTwoTo64 - 1, kTwoTo64, kAllOnes, kAllOnes - 1, u128{1} << 127};
+    for (int i = 0; i < 200; ++i) operands.push_back(random.next() >> (i % 128));
+    for (const u128 a : operands) {
+        for (const u128 b : operands) {
+            const tul::ProductU256 product = tul::multiplyU256(a, b);
+            const std::array<uint32_t, 8> limbs = limbProduct(a, b);
+            for (int k = 0; k < 8; ++k) {
+                const u128 half = k < 4 ? product.low : product.high;
+                ASSERT_EQ(static_cast<uint32_t>(half >> (32 * (k % 4))), limbs[k]);
+            }
+        }
+    }
+}
+
+TEST(U128ArithmeticTest, MontgomeryFormMatchesPlainModularArithmetic) {
+    Random random;
+    std::vector<u128> moduli = edgeModuli();
+    for (int i = 0; i < 60; ++i) moduli.push_back(random.ofBits(65 + i % 64) | 1);
+    for (const u128 n : moduli) {
+        const tul::MontgomeryU128 m = tul::makeMontgomeryU128(n);
+        const u128 r = (0 - n) % n;  // 2^128 mod n
+        ASSERT_EQ(m.one, r);
+        ASSERT_EQ(m.inverse * n, 1u);
+        std::vector<u128> values = {0, 1, n - 1, n / 2, n - 2 < n ? n - 2 : 0};
+        for (int i = 0; i < 30; ++i) values.push_back(random.next() % n);
+        for (const u128 a : values) {
+            for (const u128 b : values) {
+                // montMul(a, b) * 2^128 = a * b (mod n), and the result is reduced.
+                const u128 product = tul::montMul(m, a, b);
+                ASSERT_LT(product, n);
+                ASSERT_EQ(mulMod(product, r, n), mulMod(a, b, n));
+                ASSERT_EQ(tul::montAdd(m, a, b), addMod(a, b, n));
+                ASSERT_EQ(tul::montSub(m, a, b), addMod(a, n - b == n ? 0 : n - b, n));
+            }
+            ASSERT_EQ(tul::fromMontgomery(m, tul::toMontgomery(m, a)), a);
+        }
+        ASSERT_EQ(tul::fromMontgomery(m, tul::montFromInteger(m, 1234567)), u128{1234567} % n);
+    }
+}
+
+TEST(U128ArithmeticTest, RootsAndGcdMatchPlainComputation) {
+    Random random;
+    std::vector<u128> values = {2, 3, 8, 9, kTwoTo64 - 1, kTwoTo64, kAllOnes, kAllOnes - 1};
+    for (int i = 0; i < 300; ++i) values.push_back(random.next() >> (i % 120));
+    // Perfect powers and their neighbours.
+    for (const int k : {2, 3, 5, 7}) {
+        for (const u128 root : {u128{8167}, u128{0xfffffffbu}, random.next() >> (128 - 128 / k)}) {
+            u128 power = 1;
+            for (int i = 0; i < k; ++i) power *= root;
+            values.insert(values.end(), {power - 1, power, power + 1});
+        }
+    }
+    for (const u128 n : values) {
+        for (const int k : {2, 3, 5, 7}) {
+            const u128 r = tul::integerRootU128(n, k);
+            // r^k <= n < (r + 1)^k, the powers taken with overflow seen as "more than n".
+            auto powerAtMost = [n, k](u128 base) {
+                u128 power = 1;
+                for (int i = 0; i < k; ++i) {
+                    if (base != 0 && power > n / base) return false;
+                    power *= base;
+                }
+                return power <= n;
+            };
+            ASSERT_TRUE(powerAtMost(r));
+            ASSERT_FALSE(powerAtMost(r + 1));
+        }
+        const u128 other = random.next() >> (static_cast<int>(n % 100));
+        u128 a = n;
+        u128 b = other;
+        while (b != 0) {
+            const u128 t = a % b;
+            a = b;
+            b = t;
+        }
+        ASSERT_EQ(tul::gcdU128(n, other), a);
+    }
+}
+
+// Composites that fool weaker tests, built from known forms: Chernick's
+// Carmichael numbers (6k + 1)(12k + 1)(18k + 1) and products p (2p - 1)
+// that are strong pseudoprimes to base 2, from 64 to 126 bits.
+const std::vector<u128> kStrongPseudoprimesToBaseTwo = {
+    u128{1876800187861844824u} * 10 + 9,                                        // k = 243746
+    u128{1993816921833899316u} * 10 + 1,                                        // k = 248710
+    u128{147574056656752341u} * 1000 + 661,                                     // 8589937621 * 17179875241
+    u128{147574433514736233u} * 1000 + 253,                                     // 8589948589 * 17179897177
+    u128{1296002356525428293u} * 1000000000000u + 844563788009u,                // k = 1000000606
+    u128{1296000540047235013u} * 1000000000000000000u + 104044732023835641u,    // k = 100000013890
+    u128{8294401754894139764u} * 10000000000000000000u + 3502357440364095161u,  // k = 400000028210
+};
+
+TEST(U128PrimalityTest, RejectsStrongPseudoprimesAndCarmichaelNumbers) {
+    for (const u128 n : kStrongPseudoprimesToBaseTwo) {
+        ASSERT_TRUE(strongProbablePrime(n, 2));  // so only the Lucas half can reject it
+        EXPECT_FALSE(tul::isPrimeU128(n));
+    }
+    // Chernick numbers whose factors are all prime, strong pseudoprimes or not.
+    int checked = 0;
+    for (uint64_t k = 1000000000; checked < 40; ++k) {
+        const u128 a = 6 * u128{k} + 1;
+        const u128 b = 12 * u128{k} + 1;
+        const u128 c = 18 * u128{k} + 1;
+        if (!referenceIsPrime(a) || !referenceIsPrime(b) || !referenceIsPrime(c)) continue;
+        ++checked;
+        ASSERT_EQ(powMod(2, a * b * c - 1, a * b * c), 1u);  // a Fermat pseudoprime, as a Carmichael number is
+        EXPECT_FALSE(tul::isPrimeU128(a * b * c));
+    }
+}
+
+TEST(U128PrimalityTest, MatchesReferenceOnPrimesSquaresAndRandomValues) {
+    Random random;
+    const std::vector<u128> primes = {kTwoTo64 + 13, kAllOnes - 158, (u128{1} << 89) - 1, (u128{1} << 107) - 1,
+                                      (u128{1} << 127) - 1};
+    for (const u128 p : primes) EXPECT_TRUE(tul::isPrimeU128(p));
+    for (int i = 0; i < 3000; ++i) {
+        const u128 n = random.ofBits(65 + i % 64) | 1;
+        ASSERT_EQ(tul::isPrimeU128(n), referenceIsPrime(n));
+    }
+    for (int i = 0; i < 100; ++i) {
+        const u128 p = random.primeOfBits(65 + i % 63);
+        ASSERT_TRUE(tul::isPrimeU128(p));
+        const u128 q = random.primeOfBits(33 + i % 31);
+        ASSERT_FALSE(tul::isPrimeU128(q * q));
+        if (p >> 96 == 0) ASSERT_FALSE(tul::isPrimeU128(p * (q >> 1 | 1)));
+    }
+    // Below 2^64 it answers as the one-word test.
+    for (const uint64_t n : {uint64_t{2}, uint64_t{97}, uint64_t{3215031751}, ~uint64_t{0} - 58})
+        EXPECT_EQ(tul::isPrimeU128(n), tul::test::referenceIsPrime(n));
+}
+
+// The table must multiply back to n, hold primes in increasing order, and
+// equal the primes n was built from.
+void expectFactorisation(u128 n, std::vector<u128> primes) {
+    std::sort(primes.begin(), primes.end());
+    const tul::FactorTableU128 table = tul::factorizeU128(n);
+    std::vector<u128> got;
+    for (int i = 0; i < table.count; ++i) {
+        if (i > 0) ASSERT_LT(table.prime[i - 1], table.prime[i]);
+        for (int e = 0; e < table.exponent[i]; ++e) got.push_back(table.prime[i]);
+    }
+    ASSERT_EQ(got, primes);
+}
+
+TEST(U128FactorizeTest, FactorsProductsOfPrimesFromTablesAndPowers) {
+    Random random;
+    for (int i = 0; i < 300; ++i) {
+        // Primes of the trial table's range, of rho's and of one word, until the product has two words.
+        std::vector<u128> primes;
+        u128 n = 1;
+        for (;;) {
+            const int bits = 2 + static_cast<int>(random.next() % (i % 3 == 0 ? 64 : 36));
+            const u128 p = bits == 2 ? 2 : random.primeOfBits(bits);
+            if (n > kAllOnes / p) break;
+            n *= p;
+            primes.push_back(p);
+        }
+        if (n >> 64 == 0) continue;
+        expectFactorisation(n, primes);
+    }
+    // Powers, and powers times a large prime.
+    const u128 p64 = kTwoTo64 - 59;
+    expectFactorisation(u128{1} << 127, std::vector<u128>(127, 2));
+    expectFactorisation(kAllOnes, {3, 5, 17, 257, 641, 65537, 274177, 6700417, 67280421310721});
+    expectFactorisation(p64 * p64, {p64, p64});
+    const u128 p42 = random.primeOfBits(42);
+    expectFactorisation(p42 * p42 * p42, {p42, p42, p42});
+    expectFactorisation(u128{8167} * 8167 * 8167 * 8167 * 8167 * 8167 * 8167 * 8167 * 8167, std::vector<u128>(9, 8167));
+    const u128 p25 = random.primeOfBits(25);
+    expectFactorisation(p25 * p25 * p25 * p25 * p25 * 3, {3, p25, p25, p25, p25, p25});
+    expectFactorisation((u128{1} << 127) - 1, {(u128{1} << 127) - 1});
+    for (const u128 n : kStrongPseudoprimesToBaseTwo) {
+        const tul::FactorTableU128 table = tul::factorizeU128(n);
+        u128 product = 1;
+        for (int i = 0; i < table.count; ++i) {
+            ASSERT_TRUE(referenceIsPrime(table.prime[i]));
+            for (int e = 0; e < table.exponent[i]; ++e) product *= table.prime[i];
+        }
+        ASSERT_EQ(product, n);
+    }
+}
+
+}  // namespace
+
+#endif
