@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "factor/ecm/find_factor_u128.hpp"
 #include "factor/factorize.hpp"
 #include "factor/precondition.hpp"
 #include "factor/primality/primality_u128.hpp"
@@ -47,7 +48,11 @@ void splitIntoPrimesU128(u128 n, int multiplicity, FoundPrimesU128& found) {
             return;
         }
     }
-    const u128 factor = findFactorRhoU128(n);
+    // Rho for the small factors, ECM for the large, and rho without end in
+    // the unlikely case that every curve fails.
+    u128 factor = findFactorRhoU128(n, kRhoLongestCycleBeforeEcm);
+    if (factor == 0) factor = findFactorEcmU128(n);
+    if (factor == 0) factor = findFactorRhoU128(n);
     splitIntoPrimesU128(factor, multiplicity, found);
     splitIntoPrimesU128(n / factor, multiplicity, found);
 }

@@ -58,6 +58,35 @@ constexpr u128 inverseModU128(u128 odd) {
     return x;
 }
 
+// x with a * x = 1 mod n, for odd n > 1 and 0 < a < n; 0 when gcd(a, n) > 1.
+// The binary extended Euclidean algorithm, as inverseModOdd does it in one
+// word, with branches: it runs once a batch of curves, not in a loop.
+inline u128 inverseModOddU128(u128 a, u128 n) {
+    const u128 halfOfNPlusOne = (n >> 1) + 1;
+    // Invariants: a * x1 = u and a * x2 = v (mod n); v stays odd.
+    u128 u = a;
+    u128 v = n;
+    u128 x1 = 1;
+    u128 x2 = 0;
+    while (u != 0) {
+        if (u & 1) {
+            if (u < v) {
+                const u128 t = u;
+                u = v;
+                v = t;
+                const u128 x = x1;
+                x1 = x2;
+                x2 = x;
+            }
+            u -= v;
+            x1 = x1 < x2 ? x1 - x2 + n : x1 - x2;
+        }
+        u >>= 1;
+        x1 = (x1 >> 1) + ((x1 & 1) != 0 ? halfOfNPlusOne : 0);
+    }
+    return v == 1 ? x2 : 0;  // v is gcd(a, n)
+}
+
 // The 256-bit product of two values as two halves.
 struct ProductU256 {
     u128 low;

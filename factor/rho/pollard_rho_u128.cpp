@@ -13,12 +13,12 @@ namespace {
 constexpr uint64_t kBatch = 128;
 constexpr uint64_t kFirstCycle = 16;
 
-// A factor of n from the walk x -> x^2 + c, or n when the walk closed its
-// cycle on every prime of n at once.
-u128 rhoAttempt(const MontgomeryU128& m, u128 c) {
+// A factor of n from the walk x -> x^2 + c, n when the walk closed its cycle
+// on every prime of n at once, or 0 when the cycle grew past longestCycle.
+u128 rhoAttempt(const MontgomeryU128& m, u128 c, uint64_t longestCycle) {
     const auto step = [&m, c](u128 y) { return montAdd(m, montMul(m, y, y), c); };
     u128 y = montAdd(m, m.one, m.one);
-    for (uint64_t cycle = kFirstCycle;; cycle *= 2) {
+    for (uint64_t cycle = kFirstCycle; cycle <= longestCycle; cycle *= 2) {
         const u128 x = y;
         for (uint64_t i = 0; i < cycle; ++i) y = step(y);
         for (uint64_t done = 0; done < cycle; done += kBatch) {
@@ -39,14 +39,15 @@ u128 rhoAttempt(const MontgomeryU128& m, u128 c) {
             }
         }
     }
+    return 0;
 }
 
 }  // namespace
 
-u128 findFactorRhoU128(u128 n) {
+u128 findFactorRhoU128(u128 n, uint64_t longestCycle) {
     const MontgomeryU128 m = makeMontgomeryU128(n);
     for (u128 c = 1;; c += 2) {
-        const u128 divisor = rhoAttempt(m, c);
+        const u128 divisor = rhoAttempt(m, c, longestCycle);
         if (divisor != n) return divisor;
     }
 }
