@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "factor/arith/montgomery_u128.hpp"
+#include "factor/ecm/find_factor_u128.hpp"
+#include "factor/ecm/lanes_u128.hpp"
 #include "factor/factorize_u128.hpp"
 #include "factor/primality/primality_u128.hpp"
 #include "tests/support/reference_prime.hpp"
@@ -214,6 +216,46 @@ TEST(U128ArithmeticTest, RootsAndGcdMatchPlainComputation) {
     }
 }
 
+TEST(U128ArithmeticTest, InverseAndLanesMatchPlainModularArithmetic) {
+    Random random;
+    std::vector<u128> moduli = edgeModuli();
+    for (int i = 0; i < 40; ++i) moduli.push_back(random.ofBits(65 + i % 64) | 1);
+    for (const u128 n : moduli) {
+        for (int i = 0; i < 20; ++i) {
+            const u128 a = 1 + random.next() % (n - 1);
+            const u128 inverse = tul::inverseModOddU128(a, n);
+            if (tul::gcdU128(a, n) == 1) {
+                ASSERT_EQ(mulMod(a, inverse, n), 1u % n);
+            } else {
+                ASSERT_EQ(inverse, 0u);
+            }
+        }
+        if (n < 5) continue;
+        // The lanes: each lane as the plain arithmetic has it.
+        using Lanes = tul::ecm::U128Lanes;
+        const Lanes::Modulus m = Lanes::broadcast(tul::makeMontgomeryU128(n));
+        const std::array<int64_t, 4> integers = {-5, 7, int64_t{1} << 61, -(int64_t{1} << 61)};
+        const Lanes::Residues x = Lanes::fromIntegers(m, integers);
+        const std::array<u128, 4> plain = Lanes::toPlain(m, x);
+        for (int k = 0; k < 4; ++k) {
+            const u128 magnitude = static_cast<u128>(integers[k] < 0 ? -integers[k] : integers[k]) % n;
+            ASSERT_EQ(plain[k], integers[k] < 0 ? (n - magnitude) % n : magnitude);
+        }
+        const std::array<u128, 4> product = Lanes::toPlain(m, Lanes::mul(m, x, x));
+        const std::array<u128, 4> difference = Lanes::toPlain(m, Lanes::sub(m, Lanes::one(m), x));
+        bool invertible = true;
+        for (const u128 lane : plain) invertible = invertible && tul::gcdU128(lane, n) == 1;
+        Lanes::Residues inverses;
+        ASSERT_EQ(Lanes::invert(m, x, inverses), invertible);
+        const std::array<u128, 4> inverse = Lanes::toPlain(m, inverses);
+        for (int k = 0; k < 4; ++k) {
+            ASSERT_EQ(product[k], mulMod(plain[k], plain[k], n));
+            ASSERT_EQ(difference[k], addMod(1, plain[k] == 0 ? 0 : n - plain[k], n));
+            if (invertible) ASSERT_EQ(mulMod(inverse[k], plain[k], n), 1u);
+        }
+    }
+}
+
 // Composites that fool weaker tests, built from known forms: Chernick's
 // Carmichael numbers (6k + 1)(12k + 1)(18k + 1) and products p (2p - 1)
 // that are strong pseudoprimes to base 2, from 64 to 126 bits.
@@ -315,6 +357,25 @@ TEST(U128FactorizeTest, FactorsProductsOfPrimesFromTablesAndPowers) {
         }
         ASSERT_EQ(product, n);
     }
+}
+
+TEST(U128FactorizeTest, EcmSplitsProductsOfTwoLargePrimes) {
+    Random random;
+    for (int i = 0; i < 24; ++i) {
+        const int bits = 40 + i;
+        const u128 p = random.primeOfBits(bits);
+        const u128 q = random.primeOfBits(128 - bits - static_cast<int>(i % 2));
+        const u128 factor = tul::findFactorEcmU128(p * q);
+        ASSERT_TRUE(factor == p || factor == q) << "bits " << bits;
+    }
+    // Three primes of 42 bits, and a 64-bit prime squared times another.
+    const u128 a = random.primeOfBits(42);
+    const u128 b = random.primeOfBits(42);
+    const u128 c = random.primeOfBits(42);
+    expectFactorisation(a * b * c, {a, b, c});
+    const u128 d = random.primeOfBits(40);
+    const u128 e = random.primeOfBits(44);
+    expectFactorisation(d * d * e, {d, d, e});
 }
 
 }  // namespace
