@@ -68,6 +68,98 @@ for word in "${bad[@]}"; do
 done
 [ "$(wc -l <<< "$errors")" -eq ${#bad[@]} ] && pass "each bad argument named once" || fail "error lines: $errors"
 
+# Hostile words: each quoted as factor quotes it (controls and bytes that are
+# no character of the locale's charset escaped), in the C locale and in a
+# UTF-8 one, where factor's own quotes are ‘’ and ours stay apostrophes. A
+# leading tab or line feed makes an argument bad, as with factor.
+hostile=($'\x01\x1b[31mred' $'\x1b]0;title\x07' $'a\tb' 'a\b' $'\r' $'\x7f' $'\xc3\xa9' $'\xff' $'\xc2\x85'
+  $'\xc2\x9b2J' $'\xe2\x80\x8b' $'\xd9\xa1\xd9\xa2' $'\xf0\x9f\x98\x80' $'\xc3' $'\xc3a' $'\xed\xa0\x80' $'\x80'
+  $'\xc0\xaf' $'\t12' $'\n12' $'\v12' $'12\n' ' abc' '  ' '' '12 ' '1 2' "a'b")
+quoted_by() { # PROGRAM LOCALE WORD: the word as the program's message quotes it
+  local message
+  message=$(LC_ALL=$2 setsid "$1" -- "$3" 2>&1 > /dev/null)
+  if [ "$1" = "$ours" ]; then
+    message=${message#tul-factor: }
+    printf '%s' "${message%: not a whole number from 0 to 18446744073709551615}"
+  else
+    message=${message#*factor: }
+    message=${message% is not a valid positive integer}
+    case $message in ‘*’) message="'${message#‘}" && message="${message%’}'" ;; esac
+    printf '%s' "$message"
+  fi
+}
+for locale in C C.UTF-8; do
+  if [ "$locale" != C ] && ! LC_ALL=$locale locale charmap 2> /dev/null | grep -q UTF-8; then
+    echo "skip quoting in $locale: no such locale"
+    continue
+  fi
+  differ=0
+  for word in "${hostile[@]}"; do
+    # factor's UTF-8 quotes need no backslash before an apostrophe; ours do.
+    [ "$locale" != C ] && [[ $word == *"'"* ]] && continue
+    if [ "$(quoted_by "$ours" "$locale" "$word")" != "$(quoted_by "$theirs" "$locale" "$word")" ]; then
+      fail "quoting in $locale: ours $(quoted_by "$ours" "$locale" "$word"), factor's $(quoted_by "$theirs" "$locale" "$word")"
+      differ=1
+    fi
+  done
+  [ $differ -eq 0 ] && pass "hostile words quoted as factor quotes them, $locale"
+done
+same "hostile words as arguments" "$work/empty" 6 -- "${hostile[@]}" 35
+
+# A megabyte of random bytes on standard input: no byte of standard error can
+# act on the terminal (in the C locale printable ASCII and line feeds only;
+# in UTF-8 no control, C0 or C1), and every line stays short.
+head -c 1000000 /dev/urandom > "$work/random-bytes"
+LC_ALL=C setsid "$ours" < "$work/random-bytes" > /dev/null 2> "$work/random-bytes.err"
+if LC_ALL=C grep -q '[^ -~]' "$work/random-bytes.err"; then
+  fail "random bytes: standard error carries raw bytes: $(LC_ALL=C grep -c '[^ -~]' "$work/random-bytes.err") lines"
+elif [ "$(wc -L < "$work/random-bytes.err")" -gt 700 ]; then
+  fail "random bytes: a line of $(wc -L < "$work/random-bytes.err") bytes on standard error"
+else
+  pass "random bytes, C locale: standard error all printable"
+fi
+if LC_ALL=C.UTF-8 locale charmap 2> /dev/null | grep -q UTF-8; then
+  LC_ALL=C.UTF-8 setsid "$ours" < "$work/random-bytes" > /dev/null 2> "$work/random-bytes.err"
+  if LC_ALL=C grep -q -P '[\x00-\x09\x0b-\x1f\x7f]|\xc2[\x80-\x9f]' "$work/random-bytes.err"; then
+    fail "random bytes, UTF-8: a control byte on standard error"
+  else
+    pass "random bytes, UTF-8 locale: no control byte on standard error"
+  fi
+fi
+
+# A 20 MB word is cut in its message, which says its size.
+head -c 20000000 /dev/zero | tr '\0' 7 > "$work/long-word"
+printf 'x\n6\n' >> "$work/long-word"
+run long "$ours" "$work/long-word"
+if [ "$(cat "$work/long.out")" = "6: 2 3" ] && [ "$(wc -c < "$work/long.err")" -lt 300 ] &&
+  grep -q "^tul-factor: '7*'\.\.\. (20000001 bytes): " "$work/long.err"; then
+  pass "a 20 MB word: cut in its message, with its size"
+else
+  fail "a 20 MB word: $(head -c 300 "$work/long.err")"
+fi
+
+# A NUL inside a word: factor ends the word there and drops the rest; ours
+# refuses the word and shows it whole, the NUL escaped.
+printf '12\0\n12\0abc 5\n' > "$work/nul"
+run nul "$ours" "$work/nul"
+if [ "$(cat "$work/nul.out")" = "5: 5" ] && [ "$(cat "$work/nul.status")" = 1 ] &&
+  [ "$(cat "$work/nul.err")" = "tul-factor: '12\\000': not a whole number from 0 to 18446744073709551615
+tul-factor: '12\\000abc': not a whole number from 0 to 18446744073709551615" ]; then
+  pass "a NUL inside a word: the word refused and shown whole"
+else
+  fail "a NUL inside a word: $(cat "$work/nul.out" "$work/nul.err")"
+fi
+
+# Input that cannot be read: factor 9.1 ends silently with status 0; ours
+# says so, with status 1.
+setsid "$ours" < / > "$work/unreadable.out" 2> "$work/unreadable.err"
+status=$?
+if [ "$status" -eq 1 ] && grep -q '^tul-factor: read error: ' "$work/unreadable.err"; then
+  pass "unreadable input: a read error, status 1"
+else
+  fail "unreadable input: status $status, $(cat "$work/unreadable.err")"
+fi
+
 # The exponent form: factor's repeated primes joined into p^e.
 exponents() {
   awk '{ line = $1; for (i = 2; i <= NF; i = j) { for (j = i; j <= NF && $j == $i; ++j) {}

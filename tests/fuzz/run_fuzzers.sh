@@ -23,3 +23,4 @@ fuzz() {
 
 fuzz entry_check -max_len=8192 -dict="$root/tests/fuzz/entry_check.dict"
 fuzz factorize -max_len=32
+fuzz word_parse -max_len=4096 -dict="$root/tests/fuzz/word_parse.dict"

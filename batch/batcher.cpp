@@ -1,0 +1,193 @@
+// Input and output go through fixed-size blocks, so memory stays flat however
+// long the input is; only a single word longer than a block makes it grow.
+#include "batch/batcher.hpp"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "batch/answer_format.hpp"
+#include "batch/standard_input.hpp"
+#include "batch/word_parse.hpp"
+#include "factor/factor_table.hpp"
+#include "factor/factorize_many.hpp"
+
+namespace tul::batch {
+
+namespace {
+
+constexpr size_t kInputBlock = 1 << 16;
+constexpr size_t kOutputBlock = 1 << 16;
+// The engine is timed over a batch of words rather than a call at a time, as
+// reading the clock costs as much as factoring a small value.
+constexpr int kBatchWords = 512;
+constexpr int kMostDistinctPrimes = 15;  // of any 64-bit value
+
+struct Output {
+    char text[kOutputBlock + kFormatSlack];
+    size_t size = 0;
+};
+
+void flush(Output& out) {
+    if (out.size > 0) std::fwrite(out.text, 1, out.size, stdout);
+    out.size = 0;
+}
+
+struct Batch {
+    Word word[kBatchWords];
+    int words = 0;
+    Answer answer[kBatchWords];  // each word's primes, in `factor`
+    Factor factor[kBatchWords * kMostDistinctPrimes];
+    // What the engine takes and gives: the valid values >= 2, their words,
+    // their tables and the tables' counts.
+    uint64_t value[kBatchWords];
+    int wordOf[kBatchWords];
+    FactorTable table[kBatchWords];
+    int count[kBatchWords];
+};
+
+struct Run {
+    Output out;
+    Batch batch;
+    BatchRun& result;
+};
+
+// The engine takes the whole batch in one call, so that it can work on many
+// values at once.
+void factorBatch(Run& run) {
+    Batch& batch = run.batch;
+    int valueCount = 0;
+    for (int i = 0; i < batch.words; ++i) {
+        const Word& word = batch.word[i];
+        batch.answer[i] = {nullptr, 0};
+        if (!word.valid || word.value < 2) continue;  // like `factor`, 0 and 1 get an empty list
+        batch.wordOf[valueCount] = i;
+        batch.value[valueCount++] = word.value;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    factorizeMany(batch.value, valueCount, batch.table, batch.count);
+    run.result.engineNanoseconds +=
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+    int factors = 0;
+    for (int v = 0; v < valueCount; ++v) {
+        const int i = batch.wordOf[v];
+        const FactorTable& table = batch.table[v];
+        const int count = batch.count[v];
+        Factor* factor = batch.factor + factors;
+        for (int slot = 1; slot <= count; ++slot) factor[slot - 1] = {table.prime[slot], table.exponent[slot]};
+        batch.answer[i] = {factor, count};
+        factors += count;
+    }
+}
+
+void printBatch(Run& run) {
+    Output& out = run.out;
+    const Batch& batch = run.batch;
+    char* at = out.text + out.size;
+    int i = 0;
+    for (;;) {
+        int written = 0;
+        at = putAnswers(at, out.text + kOutputBlock, batch.word + i, batch.answer + i, batch.words - i,
+                        run.result.exponents, written);
+        i += written;
+        if (i == batch.words) break;
+        out.size = static_cast<size_t>(at - out.text);
+        flush(out);
+        at = out.text;
+        const Word& word = batch.word[i];
+        if (!word.valid) {
+            // The output so far first, so that the message stands where the word did.
+            std::fflush(stdout);
+            std::fputs(badWordMessage(word).c_str(), stderr);
+            run.result.badWord = true;
+            ++i;
+        }
+    }
+    out.size = static_cast<size_t>(at - out.text);
+    run.batch.words = 0;
+}
+
+void finishBatch(Run& run) {
+    factorBatch(run);
+    printBatch(run);
+}
+
+void addWord(Run& run, const Word& word) {
+    run.batch.word[run.batch.words++] = word;
+    if (run.batch.words == kBatchWords) finishBatch(run);
+}
+
+// Every word of [begin, end) that a separator ends, the batch answered each
+// time it fills; returns where the unfinished word starts.
+const char* addWords(Run& run, const char* begin, const char* end) {
+    for (;;) {
+        begin = parseWords(begin, end, run.batch.word, kBatchWords, run.batch.words);
+        if (run.batch.words < kBatchWords) return begin;
+        finishBatch(run);
+    }
+}
+
+// The tables are written once before the first batch, so that the engine's
+// time does not count the first touch of their pages (the whole run's does).
+std::unique_ptr<Run> startRun(BatchRun& result) { return std::unique_ptr<Run>(new Run{{}, {}, result}); }
+
+}  // namespace
+
+// The arguments are copied into one block with room past its end for the
+// fixed-size copies.
+void factorArguments(BatchRun& result, const std::vector<const char*>& numbers) {
+    const std::unique_ptr<Run> run = startRun(result);
+    std::string block;
+    for (const char* number : numbers) {
+        block += number;
+        block += '\0';
+    }
+    block.append(kParseSlack, '\0');
+    const char* at = block.data();
+    for (const char* number : numbers) {
+        const size_t length = std::strlen(number);
+        addWord(*run, parseArgument(at, at + length));
+        at += length + 1;
+    }
+    finishBatch(*run);
+    flush(run->out);
+}
+
+void factorStandardInput(BatchRun& result) {
+    const std::unique_ptr<Run> run = startRun(result);
+    std::vector<char> input(kInputBlock + kParseSlack);
+    size_t capacity = kInputBlock;
+    size_t held = 0;  // bytes of an unfinished word kept at the front of the block
+    for (;;) {
+        if (held == capacity) {  // one word fills the whole block
+            capacity *= 2;
+            input.resize(capacity + kParseSlack);
+        }
+        const long got = readStandardInput(input.data() + held, capacity - held);
+        if (got < 0) {
+            std::fprintf(stderr, "tul-factor: read error: %s\n", std::strerror(errno));
+            result.readFailed = true;
+            break;
+        }
+        char* end = input.data() + held + got;
+        *end = '\0';
+        const char* begin = addWords(*run, input.data(), end);
+        if (got == 0) {
+            if (begin != end) addWord(*run, parseWord(begin, end));  // a last word without a separator
+            finishBatch(*run);
+            break;
+        }
+        // The words of the batch point into the block, which is about to be refilled.
+        finishBatch(*run);
+        flush(run->out);
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) break;
+        held = static_cast<size_t>(end - begin);
+        std::memmove(input.data(), begin, held);
+    }
+    flush(run->out);
+}
+
+}  // namespace tul::batch
