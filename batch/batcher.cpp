@@ -14,6 +14,7 @@
 #include "batch/word_parse.hpp"
 #include "factor/factor_table.hpp"
 #include "factor/factorize_many.hpp"
+#include "factor/factorize_u128.hpp"
 
 namespace tul::batch {
 
@@ -47,6 +48,10 @@ struct Batch {
     int wordOf[kBatchWords];
     FactorTable table[kBatchWords];
     int count[kBatchWords];
+#if TUL_U128
+    // The tables of the words above 2^64 - 1, in the order of the words.
+    std::vector<FactorTableU128> twoWordTables;
+#endif
 };
 
 struct Run {
@@ -69,6 +74,12 @@ void factorBatch(Run& run) {
     }
     const auto start = std::chrono::steady_clock::now();
     factorizeMany(batch.value, valueCount, batch.table, batch.count);
+#if TUL_U128
+    batch.twoWordTables.clear();
+    for (int i = 0; i < batch.words; ++i) {
+        if (batch.word[i].twoWordValue) batch.twoWordTables.push_back(factorizeU128(twoWordValueOf(batch.word[i])));
+    }
+#endif
     run.result.engineNanoseconds +=
         std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
     int factors = 0;
@@ -88,17 +99,25 @@ void printBatch(Run& run) {
     const Batch& batch = run.batch;
     char* at = out.text + out.size;
     int i = 0;
+    [[maybe_unused]] size_t twoWordAnswers = 0;
     for (;;) {
         int written = 0;
         at = putAnswers(at, out.text + kOutputBlock, batch.word + i, batch.answer + i, batch.words - i,
                         run.result.exponents, written);
         i += written;
         if (i == batch.words) break;
+#if TUL_U128
+        if (batch.word[i].twoWordValue && at + kLongestAnswer <= out.text + kOutputBlock) {
+            at = putTwoWordAnswer(at, batch.word[i], batch.twoWordTables[twoWordAnswers++], run.result.exponents);
+            ++i;
+            continue;
+        }
+#endif
         out.size = static_cast<size_t>(at - out.text);
         flush(out);
         at = out.text;
         const Word& word = batch.word[i];
-        if (!word.valid) {
+        if (!word.valid && !word.twoWordValue) {
             // The output so far first, so that the message stands where the word did.
             std::fflush(stdout);
             std::fputs(badWordMessage(word).c_str(), stderr);

@@ -19,19 +19,26 @@
 #include "factor/factorize_u128.hpp"
 #include "factor/primality/primality_u128.hpp"
 #include "tests/support/reference_prime.hpp"
+#include "tests/support/reference_prime_u128.hpp"
 #include "tests/support/xorshift.hpp"
 
 namespace {
 
 using tul::u128;
+using tul::test::addMod;
+using tul::test::mulMod;
+using tul::test::powMod;
+using tul::test::Random;
+using tul::test::referenceIsPrime;
+using tul::test::strongProbablePrime;
 
 constexpr u128 kAllOnes = ~u128{0};
 constexpr u128 kTwoTo64 = u128{1} << 64;
 
 u128 words(uint64_t high, uint64_t low) { return (static_cast<u128>(high) << 64) | low; }
 
-// The reference: the 256-bit product in 32-bit limbs, and modular sums and
-// products by plain doubling, none of which the engine's code uses.
+// The reference: the 256-bit product in 32-bit limbs; the modular sums and
+// products by plain doubling are in reference_prime_u128.hpp.
 std::array<uint32_t, 8> limbProduct(u128 a, u128 b) {
     std::array<uint64_t, 8> sum{};
     for (int i = 0; i < 4; ++i) {
@@ -51,78 +58,6 @@ std::array<uint32_t, 8> limbProduct(u128 a, u128 b) {
     }
     return limbs;
 }
-
-u128 addMod(u128 a, u128 b, u128 n) {
-    const u128 s = a + b;
-    return s < a || s >= n ? s - n : s;
-}
-
-u128 mulMod(u128 a, u128 b, u128 n) {
-    a %= n;
-    u128 result = 0;
-    for (int bit = 127; bit >= 0; --bit) {
-        result = addMod(result, result, n);
-        if ((b >> bit) & 1) result = addMod(result, a, n);
-    }
-    return result;
-}
-
-u128 powMod(u128 base, u128 exponent, u128 n) {
-    u128 result = 1 % n;
-    for (int bit = 127; bit >= 0; --bit) {
-        result = mulMod(result, result, n);
-        if ((exponent >> bit) & 1) result = mulMod(result, base, n);
-    }
-    return result;
-}
-
-bool strongProbablePrime(u128 n, u128 base) {
-    u128 d = n - 1;
-    int twos = 0;
-    while (d % 2 == 0) {
-        d /= 2;
-        ++twos;
-    }
-    u128 x = powMod(base, d, n);
-    if (x == 1 || x == n - 1) return true;
-    for (int i = 1; i < twos; ++i) {
-        x = mulMod(x, x, n);
-        if (x == n - 1) return true;
-    }
-    return false;
-}
-
-// Miller-Rabin to the first 20 primes: not proven exact above 2^81, but its
-// composites that pass are rare far beyond what random tests meet, and
-// share no code with the engine's Baillie-PSW.
-bool referenceIsPrime(u128 n) {
-    if (n >> 64 == 0) return tul::test::referenceIsPrime(static_cast<uint64_t>(n));
-    constexpr int kBases[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59, 61, 67, 71};
-    for (const int base : kBases) {
-        if (n % static_cast<u128>(base) == 0) return false;
-    }
-    return std::all_of(std::begin(kBases), std::end(kBases),
-                       [n](int base) { return strongProbablePrime(n, static_cast<u128>(base)); });
-}
-
-class Random {
-public:
-    u128 next() { return words(generator_.next(), generator_.next()); }
-    // Uniform enough over [2^(bits-1), 2^bits).
-    u128 ofBits(int bits) {
-        const u128 top = u128{1} << (bits - 1);
-        return top | (next() & (top - 1));
-    }
-    u128 primeOfBits(int bits) {
-        for (;;) {
-            const u128 candidate = ofBits(bits) | 1;
-            if (referenceIsPrime(candidate)) return candidate;
-        }
-    }
-
-private:
-    tul::test::Xorshift generator_;
-};
 
 std::vector<u128> edgeModuli() {
     return {3,
