@@ -92,9 +92,9 @@ bool invertMany(const L::Modulus& m, Residues* values, int count, Residues& tota
 }
 
 // Per lane, the stage 1 point's Z times the product of x(m D Q) - x(j Q)
-// over every pair whose m D - j or m D + j is a prime in (B1, B2], with
-// the baby steps x(j Q) at Z = 1 and the giant steps projective (X - x Z).
-// When a baby step's Z shares a factor with n, that Z's batch product instead.
+// over every pair whose m D - j or m D + j is a prime in (B1, B2], all the
+// points at Z = 1. When some Z shares a factor with n, the product of the
+// Z of its batch instead.
 Residues stageTwo(const L::Modulus& m, const Points& q, const Residues& a24, int b1, int b2) {
     // j Q for odd j: (j - 2) Q + 2 Q, with difference (j - 4) Q.
     std::array<Residues, kBabyStepCount> babyX;
@@ -124,22 +124,33 @@ Residues stageTwo(const L::Modulus& m, const Points& q, const Residues& a24, int
     Points current = times(m, giant, a24, static_cast<uint64_t>(firstGiant) + 1);
     Residues product = q.z;
     const OddPrimeBits& primes = oddPrimeBits();
-    auto pairsOf = [&](const Points& point, int giantIndex) {
-        const int centre = giantIndex * kGiantStep;
-        for (int b = 0; b < kBabyStepCount; ++b) {
-            const int below = centre - kBabySteps[b];
-            const int above = centre + kBabySteps[b];
-            const bool pairs = (below > b1 && below <= b2 && primes.isPrime(below)) ||
-                               (above > b1 && above <= b2 && primes.isPrime(above));
-            if (pairs) product = L::mul(m, product, L::sub(m, point.x, L::mul(m, babyX[b], point.z)));
+    // The giant steps go in groups, each brought to Z = 1 by one inversion,
+    // so that a pair costs one product.
+    constexpr int kGroup = ecm::kMaxBatchInversion;
+    std::array<Residues, kGroup> giantX;
+    std::array<Residues, kGroup> giantZ;
+    const int lastGiant = (b2 + kGiantStep / 2) / kGiantStep;
+    for (int first = firstGiant; first <= lastGiant; first += kGroup) {
+        const int count = lastGiant - first + 1 < kGroup ? lastGiant - first + 1 : kGroup;
+        for (int i = 0; i < count; ++i) {
+            giantX[i] = previous.x;
+            giantZ[i] = previous.z;
+            const Points next = added<L>(m, current, giant, previous);
+            previous = current;
+            current = next;
         }
-    };
-    pairsOf(previous, firstGiant);
-    for (int g = firstGiant + 1; (g - 1) * kGiantStep < b2; ++g) {
-        pairsOf(current, g);
-        const Points next = added<L>(m, current, giant, previous);
-        previous = current;
-        current = next;
+        if (!ecm::invertAll<L>(m, giantZ.data(), count, totals)) return totals;
+        for (int i = 0; i < count; ++i) {
+            const Residues x = L::mul(m, giantX[i], giantZ[i]);
+            const int centre = (first + i) * kGiantStep;
+            for (int b = 0; b < kBabyStepCount; ++b) {
+                const int below = centre - kBabySteps[b];
+                const int above = centre + kBabySteps[b];
+                const bool pairs = (below > b1 && below <= b2 && primes.isPrime(below)) ||
+                                   (above > b1 && above <= b2 && primes.isPrime(above));
+                if (pairs) product = L::mul(m, product, L::sub(m, x, babyX[b]));
+            }
+        }
     }
     return product;
 }
