@@ -180,13 +180,15 @@ TEST(U128ArithmeticTest, InverseAndLanesMatchPlainModularArithmetic) {
         const std::array<u128, 4> difference = Lanes::toPlain(m, Lanes::sub(m, Lanes::one(m), x));
         bool invertible = true;
         for (const u128 lane : plain) invertible = invertible && tul::gcdU128(lane, n) == 1;
-        Lanes::Residues inverses;
+        Lanes::Residues inverses{};
         ASSERT_EQ(Lanes::invert(m, x, inverses), invertible);
         const std::array<u128, 4> inverse = Lanes::toPlain(m, inverses);
         for (int k = 0; k < 4; ++k) {
             ASSERT_EQ(product[k], mulMod(plain[k], plain[k], n));
             ASSERT_EQ(difference[k], addMod(1, plain[k] == 0 ? 0 : n - plain[k], n));
-            if (invertible) ASSERT_EQ(mulMod(inverse[k], plain[k], n), 1u);
+            if (invertible) {
+                ASSERT_EQ(mulMod(inverse[k], plain[k], n), 1u);
+            }
         }
     }
 }
@@ -236,7 +238,9 @@ TEST(U128PrimalityTest, MatchesReferenceOnPrimesSquaresAndRandomValues) {
         ASSERT_TRUE(tul::isPrimeU128(p));
         const u128 q = random.primeOfBits(33 + i % 31);
         ASSERT_FALSE(tul::isPrimeU128(q * q));
-        if (p >> 96 == 0) ASSERT_FALSE(tul::isPrimeU128(p * (q >> 1 | 1)));
+        if (p >> 96 == 0) {
+            ASSERT_FALSE(tul::isPrimeU128(p * (q >> 1 | 1)));
+        }
     }
     // Below 2^64 it answers as the one-word test.
     for (const uint64_t n : {uint64_t{2}, uint64_t{97}, uint64_t{3215031751}, ~uint64_t{0} - 58})
@@ -250,7 +254,9 @@ void expectFactorisation(u128 n, std::vector<u128> primes) {
     const tul::FactorTableU128 table = tul::factorizeU128(n);
     std::vector<u128> got;
     for (int i = 0; i < table.count; ++i) {
-        if (i > 0) ASSERT_LT(table.prime[i - 1], table.prime[i]);
+        if (i > 0) {
+            ASSERT_LT(table.prime[i - 1], table.prime[i]);
+        }
         for (int e = 0; e < table.exponent[i]; ++e) got.push_back(table.prime[i]);
     }
     ASSERT_EQ(got, primes);
