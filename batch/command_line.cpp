@@ -18,7 +18,7 @@ namespace tul::batch {
 
 const char* const kHelpText = "Usage: tul-factor [OPTION]... [NUMBER]...\n"
                               "Print the prime factors of each NUMBER, a whole number from 0 to\n" TUL_LARGEST_NUMBER
-                              ", one line each in the format of GNU factor.\n"
+                              ",\none line each in the format of GNU factor.\n"
                               "Without NUMBERs, factor the words of standard input: numbers separated by\n"
                               "blanks, tabs or line breaks.\n"
                               "\n"
