@@ -159,8 +159,12 @@ TEST(AnswerFormatTest, BadWordMessageQuotesTheWordWhole) {
 // A number past the engine's range is named too large, with or without its '+'.
 TEST(AnswerFormatTest, BadWordMessageSaysWhenANumberIsTooLarge) {
     for (const std::string& word : {"+" + kPastLargest, kPastLargest, "000" + kPastLargest}) {
-        EXPECT_EQ(tul::batch::badWordMessage({word.data(), word.size(), 0, false, false}),
-                  "tul-factor: '" + word + "': too large: the largest number it factors is " + kLargest + "\n");
+        std::string message = "tul-factor: '";
+        message += word;
+        message += "': too large: the largest number it factors is ";
+        message += kLargest;
+        message += "\n";
+        EXPECT_EQ(tul::batch::badWordMessage({word.data(), word.size(), 0, false, false}), message);
     }
 }
 
@@ -210,7 +214,8 @@ TEST(AnswerFormatTest, TwoWordAnswersAsFactorWritesThem) {
         for (const bool exponents : {false, true}) {
             std::string line(tul::batch::kLongestAnswer, '\0');
             const char* end = tul::batch::putTwoWordAnswer(line.data(), word, table, exponents);
-            EXPECT_EQ(std::string(static_cast<const char*>(line.data()), end), exponents ? c.withExponents : c.plain) << c.typed;
+            EXPECT_EQ(std::string(static_cast<const char*>(line.data()), end), exponents ? c.withExponents : c.plain)
+                << c.typed;
         }
     }
 }

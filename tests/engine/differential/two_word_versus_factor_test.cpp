@@ -59,6 +59,7 @@ void expectSameAsFactor(const std::vector<u128>& values) {
 TEST(TwoWordVersusFactorTest, RandomValuesOf65To100Bits) {
     tul::test::Random random;
     std::vector<u128> values;
+    values.reserve(400);
     for (int i = 0; i < 400; ++i) values.push_back(random.ofBits(65 + i % 36));
     expectSameAsFactor(values);
 }
@@ -101,6 +102,7 @@ TEST(TwoWordVersusFactorTest, PrimePowersAndPrimes) {
 
 TEST(TwoWordVersusFactorTest, JustAboveTwoToTheSixtyFourAndBelowTwoToThe128) {
     std::vector<u128> values;
+    values.reserve(2020);
     for (int i = 0; i < 2000; ++i) values.push_back((u128{1} << 64) + i);
     for (int i = 0; i < 20; ++i) values.push_back(~u128{0} - i);
     expectSameAsFactor(values);
