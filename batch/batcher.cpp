@@ -65,10 +65,14 @@ struct Run {
 void factorBatch(Run& run) {
     Batch& batch = run.batch;
     int valueCount = 0;
+    [[maybe_unused]] bool twoWordValues = false;
     for (int i = 0; i < batch.words; ++i) {
         const Word& word = batch.word[i];
         batch.answer[i] = {nullptr, 0};
-        if (!word.valid || word.value < 2) continue;  // like `factor`, 0 and 1 get an empty list
+        if (!word.valid || word.value < 2) {  // like `factor`, 0 and 1 get an empty list
+            twoWordValues = twoWordValues || word.twoWordValue;
+            continue;
+        }
         batch.wordOf[valueCount] = i;
         batch.value[valueCount++] = word.value;
     }
@@ -76,7 +80,7 @@ void factorBatch(Run& run) {
     factorizeMany(batch.value, valueCount, batch.table, batch.count);
 #if TUL_U128
     batch.twoWordTables.clear();
-    for (int i = 0; i < batch.words; ++i) {
+    for (int i = 0; twoWordValues && i < batch.words; ++i) {
         if (batch.word[i].twoWordValue) batch.twoWordTables.push_back(factorizeU128(twoWordValueOf(batch.word[i])));
     }
 #endif
