@@ -7,6 +7,9 @@
 #if TUL_U128
 
 #include <array>
+#include <cstddef>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 #include "factor/ecm/batch_inversion.hpp"
@@ -44,31 +47,47 @@ Points times(const L::Modulus& m, const Points& p, const Residues& a24, uint64_t
     return low;
 }
 
-// The odd numbers up to the largest B2 and a giant step beyond, prime or not,
-// one bit each; made once, on the first search that needs them.
+// Whether each odd number up to a limit is prime, one bit each: a sieve of
+// the odd numbers alone, a byte each, then packed.
 class OddPrimeBits {
 public:
-    OddPrimeBits() : bits_((kLimit / 2 + 64) / 64) {
-        std::vector<bool> composite(kLimit + 1);
-        for (int p = 3; p * p <= kLimit; p += 2) {
-            if (composite[p]) continue;
-            for (int q = p * p; q <= kLimit; q += 2 * p) composite[q] = true;
+    explicit OddPrimeBits(int limit) : bits_(static_cast<size_t>(limit / 2 / 64 + 1)) {
+        const auto odd = static_cast<size_t>(limit / 2 + 1);  // entry i stands for 2i + 1
+        std::vector<uint8_t> composite(odd);
+        for (size_t i = 1; (2 * i + 1) * (2 * i + 1) <= static_cast<size_t>(limit); ++i) {
+            if (composite[i]) continue;
+            const size_t p = 2 * i + 1;
+            for (size_t j = (p * p) / 2; j < odd; j += p) composite[j] = 1;
         }
-        for (int q = 3; q <= kLimit; q += 2) {
-            if (!composite[q]) bits_[q / 2 / 64] |= uint64_t{1} << (q / 2 % 64);
+        for (size_t i = 1; i < odd; ++i) {
+            if (!composite[i]) bits_[i / 64] |= uint64_t{1} << (i % 64);
         }
     }
-    bool isPrime(int q) const { return (q & 1) && ((bits_[q / 2 / 64] >> (q / 2 % 64)) & 1); }
+    bool isPrime(int q) const {
+        const auto i = static_cast<size_t>(q / 2);
+        return (q & 1) && ((bits_[i / 64] >> (i % 64)) & 1);
+    }
 
 private:
-    static constexpr int kLimit = kEcmLargestB2U128 + kGiantStep;
     std::vector<uint64_t> bits_;
 };
 
-const OddPrimeBits& oddPrimeBits() {
-    static const OddPrimeBits bits;
+// The bits for a level's stage 2, up to its B2 and a giant step beyond, made
+// on the first search that reaches the level: a search that ends in the
+// small levels never pays for the large ones' sieve (about 10 ms for the
+// largest).
+template <size_t kLevel>
+const OddPrimeBits& oddPrimeBitsOfLevel() {
+    static const OddPrimeBits bits(kEcmLevelsU128[kLevel].b2 + kGiantStep);
     return bits;
 }
+
+template <size_t... kLevels>
+constexpr auto oddPrimeBitsOfEachLevel(std::index_sequence<kLevels...>) {
+    return std::array<const OddPrimeBits& (*)(), sizeof...(kLevels)>{&oddPrimeBitsOfLevel<kLevels>...};
+}
+
+constexpr auto kOddPrimeBitsOfLevel = oddPrimeBitsOfEachLevel(std::make_index_sequence<std::size(kEcmLevelsU128)>());
 
 // The j in [1, D/2) prime to D.
 constexpr std::array<int, kBabyStepCount> kBabySteps = [] {
@@ -95,7 +114,8 @@ bool invertMany(const L::Modulus& m, Residues* values, int count, Residues& tota
 // over every pair whose m D - j or m D + j is a prime in (B1, B2], all the
 // points at Z = 1. When some Z shares a factor with n, the product of the
 // Z of its batch instead.
-Residues stageTwo(const L::Modulus& m, const Points& q, const Residues& a24, int b1, int b2) {
+Residues stageTwo(const L::Modulus& m, const Points& q, const Residues& a24, int b1, int b2,
+                  const OddPrimeBits& primes) {
     // j Q for odd j: (j - 2) Q + 2 Q, with difference (j - 4) Q.
     std::array<Residues, kBabyStepCount> babyX;
     std::array<Residues, kBabyStepCount> babyZ;
@@ -123,7 +143,6 @@ Residues stageTwo(const L::Modulus& m, const Points& q, const Residues& a24, int
     Points previous = times(m, giant, a24, static_cast<uint64_t>(firstGiant));
     Points current = times(m, giant, a24, static_cast<uint64_t>(firstGiant) + 1);
     Residues product = q.z;
-    const OddPrimeBits& primes = oddPrimeBits();
     // The giant steps go in groups, each brought to Z = 1 by one inversion,
     // so that a pair costs one product.
     constexpr int kGroup = ecm::kMaxBatchInversion;
@@ -172,7 +191,7 @@ u128 factorFromLanes(const L::Modulus& m, const std::array<u128, L::kLanes>& lan
 
 // The factor that four curves, from curve `first` of the search's order,
 // find at the level's bounds, or 0.
-u128 runCurves(const L::Modulus& m, int first, const EcmLevelU128& level) {
+u128 runCurves(const L::Modulus& m, int first, const EcmLevelU128& level, const OddPrimeBits& primes) {
     const ecm::CurveFractions<L> fractions = ecm::fractionsOfBatch<L>(m, first);
     Residues inverse = fractions.denominators;
     Residues totals;
@@ -181,14 +200,13 @@ u128 runCurves(const L::Modulus& m, int first, const EcmLevelU128& level) {
     Points q{curves.baseX, L::one(m)};
     // Stage 1: every prime power up to B1, the power of 2 by doublings.
     for (int power = 2; power <= level.b1; power *= 2) q = doubled<L>(m, q, curves.a24);
-    const OddPrimeBits& primes = oddPrimeBits();
     for (int p = 3; p <= level.b1; p += 2) {
         if (!primes.isPrime(p)) continue;
         uint64_t power = static_cast<uint64_t>(p);
         while (power * static_cast<uint64_t>(p) <= static_cast<uint64_t>(level.b1)) power *= static_cast<uint64_t>(p);
         q = times(m, q, curves.a24, power);
     }
-    return factorFromLanes(m, L::toPlain(m, stageTwo(m, q, curves.a24, level.b1, level.b2)));
+    return factorFromLanes(m, L::toPlain(m, stageTwo(m, q, curves.a24, level.b1, level.b2, primes)));
 }
 
 }  // namespace
@@ -196,9 +214,11 @@ u128 runCurves(const L::Modulus& m, int first, const EcmLevelU128& level) {
 u128 findFactorEcmU128(u128 n) {
     const L::Modulus m = L::broadcast(makeMontgomeryU128(n));
     int curve = 0;
-    for (const EcmLevelU128& level : kEcmLevelsU128) {
+    for (size_t index = 0; index < std::size(kEcmLevelsU128); ++index) {
+        const EcmLevelU128& level = kEcmLevelsU128[index];
+        const OddPrimeBits& primes = kOddPrimeBitsOfLevel[index]();
         for (int c = 0; c < level.curves; c += L::kLanes, curve += L::kLanes) {
-            const u128 factor = runCurves(m, curve, level);
+            const u128 factor = runCurves(m, curve, level, primes);
             if (factor != 0) return factor;
         }
     }

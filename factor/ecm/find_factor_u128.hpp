@@ -22,7 +22,6 @@ struct EcmLevelU128 {
 constexpr EcmLevelU128 kEcmLevelsU128[] = {
     {150, 7'500, 8}, {600, 40'000, 16}, {2'000, 150'000, 32}, {11'000, 1'100'000, 120}, {50'000, 5'000'000, 400},
 };
-constexpr int kEcmLargestB2U128 = 5'000'000;
 
 // n odd and composite, not a prime power, with no prime factor below 8167.
 // A proper factor of n, or 0 when every curve of every level has failed.
