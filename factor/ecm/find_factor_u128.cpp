@@ -1,6 +1,6 @@
 // ECM on two words: the one-word search's curves (the torsion table, then
-// Suyama's) and point formulas over U128Lanes, a binary ladder for each prime
-// power of stage 1, and a stage 2 in steps of D = 2310 up to a B2 in the
+// Suyama's), point formulas and Lucas chains over U128Lanes, stage 1 prime
+// by prime, and a stage 2 in steps of D = 2310 up to a B2 in the
 // millions, one product a pair of primes m D +- j.
 #include "factor/ecm/find_factor_u128.hpp"
 
@@ -72,22 +72,52 @@ private:
     std::vector<uint64_t> bits_;
 };
 
-// The bits for a level's stage 2, up to its B2 and a giant step beyond, made
-// on the first search that reaches the level: a search that ends in the
-// small levels never pays for the large ones' sieve (about 10 ms for the
-// largest).
+// How stage 1 multiplies by one odd prime p up to B1, `times` times (p^times
+// the largest power of p up to B1): from 17 on by PRAC's cheapest chain for p
+// when it costs less than the ladder, which it does for nearly every prime
+// (about 9 products a bit against 11).
+struct PrimeStep {
+    int prime;
+    int times;
+    bool byChain;
+    ecm::LucasChain chain;
+};
+
+// What a level's search needs made once: the primes for its stage 2, up to
+// its B2 and a giant step beyond, and its stage 1's steps.
+struct LevelTables {
+    OddPrimeBits primes;
+    std::vector<PrimeStep> steps;
+
+    explicit LevelTables(const EcmLevelU128& level) : primes(level.b2 + kGiantStep) {
+        for (int p = 3; p <= level.b1; p += 2) {
+            if (!primes.isPrime(p)) continue;
+            PrimeStep step{p, 0, false, {}};
+            for (int64_t power = p; power <= level.b1; power *= p) ++step.times;
+            if (p >= 17) {
+                step.chain = ecm::cheapestChain(static_cast<uint64_t>(p));
+                step.byChain = step.chain.cost < 5 + 11 * (63 - countLeadingZeros(static_cast<uint64_t>(p)));
+            }
+            steps.push_back(step);
+        }
+    }
+};
+
+// A level's tables, made on the first search that reaches the level: a
+// search that ends in the small levels never pays for the large ones' sieve
+// and chains (a few milliseconds for the largest).
 template <size_t kLevel>
-const OddPrimeBits& oddPrimeBitsOfLevel() {
-    static const OddPrimeBits bits(kEcmLevelsU128[kLevel].b2 + kGiantStep);
-    return bits;
+const LevelTables& tablesOfLevel() {
+    static const LevelTables tables(kEcmLevelsU128[kLevel]);
+    return tables;
 }
 
 template <size_t... kLevels>
-constexpr auto oddPrimeBitsOfEachLevel(std::index_sequence<kLevels...>) {
-    return std::array<const OddPrimeBits& (*)(), sizeof...(kLevels)>{&oddPrimeBitsOfLevel<kLevels>...};
+constexpr auto tablesOfEachLevel(std::index_sequence<kLevels...>) {
+    return std::array<const LevelTables& (*)(), sizeof...(kLevels)>{&tablesOfLevel<kLevels>...};
 }
 
-constexpr auto kOddPrimeBitsOfLevel = oddPrimeBitsOfEachLevel(std::make_index_sequence<std::size(kEcmLevelsU128)>());
+constexpr auto kTablesOfLevel = tablesOfEachLevel(std::make_index_sequence<std::size(kEcmLevelsU128)>());
 
 // The j in [1, D/2) prime to D.
 constexpr std::array<int, kBabyStepCount> kBabySteps = [] {
@@ -191,7 +221,7 @@ u128 factorFromLanes(const L::Modulus& m, const std::array<u128, L::kLanes>& lan
 
 // The factor that four curves, from curve `first` of the search's order,
 // find at the level's bounds, or 0.
-u128 runCurves(const L::Modulus& m, int first, const EcmLevelU128& level, const OddPrimeBits& primes) {
+u128 runCurves(const L::Modulus& m, int first, const EcmLevelU128& level, const LevelTables& tables) {
     const ecm::CurveFractions<L> fractions = ecm::fractionsOfBatch<L>(m, first);
     Residues inverse = fractions.denominators;
     Residues totals;
@@ -200,13 +230,18 @@ u128 runCurves(const L::Modulus& m, int first, const EcmLevelU128& level, const 
     Points q{curves.baseX, L::one(m)};
     // Stage 1: every prime power up to B1, the power of 2 by doublings.
     for (int power = 2; power <= level.b1; power *= 2) q = doubled<L>(m, q, curves.a24);
-    for (int p = 3; p <= level.b1; p += 2) {
-        if (!primes.isPrime(p)) continue;
-        uint64_t power = static_cast<uint64_t>(p);
-        while (power * static_cast<uint64_t>(p) <= static_cast<uint64_t>(level.b1)) power *= static_cast<uint64_t>(p);
-        q = times(m, q, curves.a24, power);
+    for (const PrimeStep& step : tables.steps) {
+        for (int t = 0; t < step.times; ++t) {
+            if (step.prime <= 13) {
+                q = ecm::timesShortChainFactor<L>(m, q, curves.a24, step.prime);
+            } else if (step.byChain) {
+                q = ecm::timesByChain<L>(m, q, curves.a24, step.chain);
+            } else {
+                q = times(m, q, curves.a24, static_cast<uint64_t>(step.prime));
+            }
+        }
     }
-    return factorFromLanes(m, L::toPlain(m, stageTwo(m, q, curves.a24, level.b1, level.b2, primes)));
+    return factorFromLanes(m, L::toPlain(m, stageTwo(m, q, curves.a24, level.b1, level.b2, tables.primes)));
 }
 
 }  // namespace
@@ -216,9 +251,9 @@ u128 findFactorEcmU128(u128 n) {
     int curve = 0;
     for (size_t index = 0; index < std::size(kEcmLevelsU128); ++index) {
         const EcmLevelU128& level = kEcmLevelsU128[index];
-        const OddPrimeBits& primes = kOddPrimeBitsOfLevel[index]();
+        const LevelTables& tables = kTablesOfLevel[index]();
         for (int c = 0; c < level.curves; c += L::kLanes, curve += L::kLanes) {
-            const u128 factor = runCurves(m, curve, level, primes);
+            const u128 factor = runCurves(m, curve, level, tables);
             if (factor != 0) return factor;
         }
     }

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "factor/arith/montgomery_u128.hpp"
+#include "factor/ecm/curve_arithmetic.hpp"
+#include "factor/ecm/curve_families.hpp"
 #include "factor/ecm/find_factor_u128.hpp"
 #include "factor/ecm/lanes_u128.hpp"
 #include "factor/factorize_u128.hpp"
@@ -298,6 +300,47 @@ TEST(U128FactorizeTest, FactorsProductsOfPrimesFromTablesAndPowers) {
         }
         ASSERT_EQ(product, n);
     }
+}
+
+// Stage 1's chains for primes up to the largest B1, found at run time for
+// two words, against the plain ladder on the same points: the same x.
+TEST(U128FactorizeTest, LucasChainsOfLargePrimesMultiplyAsTheLadder) {
+    using Lanes = tul::ecm::U128Lanes;
+    using Points = tul::ecm::Points<Lanes>;
+    const Lanes::Modulus m = Lanes::broadcast(tul::makeMontgomeryU128((u128{1} << 127) - 1));
+    const tul::ecm::CurveFractions<Lanes> fractions = tul::ecm::fractionsOfBatch<Lanes>(m, 100);
+    Lanes::Residues inverse = fractions.denominators;
+    Lanes::Residues totals;
+    ASSERT_TRUE(tul::ecm::invertAll<Lanes>(m, &inverse, 1, totals));
+    const tul::ecm::Curves<Lanes> curves = tul::ecm::curvesFromInverse<Lanes>(m, fractions, inverse);
+    const Points p{curves.baseX, Lanes::one(m)};
+    auto ladder = [&](uint64_t k) {
+        Points low = p;
+        Points high = tul::ecm::doubled<Lanes>(m, p, curves.a24);
+        for (int bit = 62 - tul::countLeadingZeros(k); bit >= 0; --bit) {
+            if ((k >> bit) & 1) {
+                low = tul::ecm::added<Lanes>(m, low, high, p);
+                high = tul::ecm::doubled<Lanes>(m, high, curves.a24);
+            } else {
+                high = tul::ecm::added<Lanes>(m, low, high, p);
+                low = tul::ecm::doubled<Lanes>(m, low, curves.a24);
+            }
+        }
+        return low;
+    };
+    int checked = 0;
+    for (uint64_t prime = 17; prime <= 50000; prime += 2) {
+        if (!tul::test::referenceIsPrime(prime) || (prime > 2000 && prime % 97 != 3)) continue;
+        const tul::ecm::LucasChain chain = tul::ecm::cheapestChain(prime);
+        if (chain.cost >= 1 << 30) continue;  // no chain: stage 1 takes the ladder
+        const Points byChain = tul::ecm::timesByChain<Lanes>(m, p, curves.a24, chain);
+        const Points byLadder = ladder(prime);
+        const auto left = Lanes::toPlain(m, Lanes::mul(m, byChain.x, byLadder.z));
+        const auto right = Lanes::toPlain(m, Lanes::mul(m, byLadder.x, byChain.z));
+        ASSERT_EQ(left, right) << prime;
+        ++checked;
+    }
+    EXPECT_GT(checked, 300);
 }
 
 TEST(U128FactorizeTest, EcmSplitsProductsOfTwoLargePrimes) {
