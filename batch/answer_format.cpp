@@ -159,11 +159,24 @@ constexpr const char* kLargestValue = "340282366920938463463374607431768211455";
 constexpr const char* kLargestValue = "18446744073709551615";
 #endif
 
+// What a build without the libraries for larger numbers says of them.
+#if TUL_U128 && !TUL_BIG_NUMBERS
+constexpr const char* kLargerNumbers = " (larger ones need GMP and GMP-ECM, which this build was made without)";
+#else
+constexpr const char* kLargerNumbers = "";
+#endif
+
 std::string badWordMessage(const Word& word) {
     const std::string quoted = quoteWord(std::string_view(word.text, word.length));
-    if (isDigits(word))
-        return "tul-factor: " + quoted + ": too large: the largest number it factors is " + kLargestValue + "\n";
+    if (isDigits(word)) {
+        return "tul-factor: " + quoted + ": too large: the largest number it factors is " + kLargestValue +
+               kLargerNumbers + "\n";
+    }
+#if TUL_BIG_NUMBERS && TUL_U128
+    return "tul-factor: " + quoted + ": not a whole number\n";
+#else
     return "tul-factor: " + quoted + ": not a whole number from 0 to " + kLargestValue + "\n";
+#endif
 }
 
 }  // namespace tul::batch

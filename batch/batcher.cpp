@@ -10,6 +10,7 @@
 #include <string>
 
 #include "batch/answer_format.hpp"
+#include "batch/big_numbers.hpp"
 #include "batch/standard_input.hpp"
 #include "batch/word_parse.hpp"
 #include "factor/factor_table.hpp"
@@ -121,6 +122,14 @@ void printBatch(Run& run) {
         flush(out);
         at = out.text;
         const Word& word = batch.word[i];
+#if TUL_BIG_NUMBERS && TUL_U128
+        if (!word.valid && !word.twoWordValue && isDigits(word)) {  // past 2^128 - 1
+            const size_t plus = word.text[0] == '+' ? 1 : 0;
+            std::fputs(bigNumberAnswer(word.text + plus, word.length - plus, run.result.exponents).c_str(), stdout);
+            ++i;
+            continue;
+        }
+#endif
         if (!word.valid && !word.twoWordValue) {
             // The output so far first, so that the message stands where the word did.
             std::fflush(stdout);

@@ -27,6 +27,15 @@ struct AnswerCase {
 
 void PrintTo(const AnswerCase& c, std::ostream* out) { *out << c.name; }
 
+// The range a bad word's message names: none where the build takes numbers
+// of any size.
+#if TUL_BIG_NUMBERS && TUL_U128
+const std::string kRange;
+#else
+const std::string kRange =
+    " from 0 to " + std::string(TUL_U128 ? "340282366920938463463374607431768211455" : "18446744073709551615");
+#endif
+
 // The largest value the engine takes, and the first past it.
 #if TUL_U128
 const std::string kLargest = "340282366920938463463374607431768211455";
@@ -153,16 +162,20 @@ TEST(AnswerFormatTest, BadWordMessageQuotesTheWordWhole) {
                            "7",
                            7);
     EXPECT_EQ(tul::batch::badWordMessage({text.data(), text.size(), 0, false, false}),
-              "tul-factor: '1\\033[2J\\0007': not a whole number from 0 to " + kLargest + "\n");
+              "tul-factor: '1\\033[2J\\0007': not a whole number" + kRange + "\n");
 }
 
-// A number past the engine's range is named too large, with or without its '+'.
+// A number past the engine's range is named too large, with or without its
+// '+' (a build with the libraries for numbers of any size never asks).
 TEST(AnswerFormatTest, BadWordMessageSaysWhenANumberIsTooLarge) {
     for (const std::string& word : {"+" + kPastLargest, kPastLargest, "000" + kPastLargest}) {
         std::string message = "tul-factor: '";
         message += word;
         message += "': too large: the largest number it factors is ";
         message += kLargest;
+#if TUL_U128 && !TUL_BIG_NUMBERS
+        message += " (larger ones need GMP and GMP-ECM, which this build was made without)";
+#endif
         message += "\n";
         EXPECT_EQ(tul::batch::badWordMessage({word.data(), word.size(), 0, false, false}), message);
     }

@@ -51,6 +51,24 @@ fi
 : > "$work/empty"
 same "numbers as arguments" "$work/empty" "${values[@]}"
 
+# Where the build takes numbers of any size (GMP and GMP-ECM): a few past
+# 2^128 that factor ends quickly. factor 9.1 writes such lines out of order,
+# so they are compared sorted, and ours must keep the order of the input.
+big=(340282366920938463463374607431768211457 1606938044258990275541962092341162602522202993782792835301376
+  369988485035126972924700782451696644186473100389722973815184405301748249
+  12345678901234567890123456789012345678901234567890
+  2937610046587899686037962220086900811014450870844319839597208197594888536064 +000340282366920938463463374607431768211459)
+if setsid "$ours" 340282366920938463463374607431768211457 > /dev/null 2>&1; then
+  ours_big=$(setsid "$ours" "${big[@]}")
+  if [ "$(sort <<< "$ours_big")" != "$(setsid "$theirs" "${big[@]}" | sort)" ]; then
+    fail "numbers past 2^128: $ours_big"
+  elif [ "$(cut -d: -f1 <<< "$ours_big" | tr '\n' ' ')" != "$(printf '%s ' "${big[@]}" | sed 's/+0*//')" ]; then
+    fail "numbers past 2^128 out of order: $ours_big"
+  else
+    pass "numbers past 2^128, in the order given"
+  fi
+fi
+
 # Words separated every way factor separates them: blanks, tabs, line feeds,
 # runs of them, none at the end.
 printf '%s' "${values[0]}" > "$work/words"
@@ -86,7 +104,7 @@ quoted_by() { # PROGRAM LOCALE WORD: the word as the program's message quotes it
   message=$(LC_ALL=$2 setsid "$1" -- "$3" 2>&1 > /dev/null)
   if [ "$1" = "$ours" ]; then
     message=${message#tul-factor: }
-    printf '%s' "${message%: not a whole number from 0 to *}"
+    printf '%s' "${message%: not a whole number*}"
   else
     message=${message#*factor: }
     message=${message% is not a valid positive integer}
@@ -149,8 +167,8 @@ fi
 printf '12\0\n12\0abc 5\n' > "$work/nul"
 run nul "$ours" "$work/nul"
 if [ "$(cat "$work/nul.out")" = "5: 5" ] && [ "$(cat "$work/nul.status")" = 1 ] &&
-  [[ "$(cat "$work/nul.err")" == "tul-factor: '12\\000': not a whole number from 0 to "[0-9]*"
-tul-factor: '12\\000abc': not a whole number from 0 to "[0-9]* ]]; then
+  [[ "$(cat "$work/nul.err")" == "tul-factor: '12\\000': not a whole number"*"
+tul-factor: '12\\000abc': not a whole number"* ]]; then
   pass "a NUL inside a word: the word refused and shown whole"
 else
   fail "a NUL inside a word: $(cat "$work/nul.out" "$work/nul.err")"
