@@ -111,9 +111,72 @@ char* putAnswers(char* at, const char* limit, const Word* words, const Answer* a
     return at;
 }
 
+#if TUL_U128
+namespace {
+
+// A two-word value's digits, written at `at` in one exact copy.
+char* putDigitsU128(char* at, u128 value) {
+    char scratch[40];
+    char* digits = scratch + sizeof scratch;
+    do {
+        *--digits = static_cast<char>('0' + static_cast<unsigned>(value % 10));
+        value /= 10;
+    } while (value != 0);
+    const auto length = static_cast<size_t>(scratch + sizeof scratch - digits);
+    std::memcpy(at, digits, length);
+    return at + length;
+}
+
+}  // namespace
+
+char* putTwoWordAnswer(char* at, const Word& word, const FactorTableU128& table, bool exponents) {
+    const char* digits = word.text + (word.text[0] == '+' ? 1 : 0);
+    const char* end = word.text + word.length;
+    while (*digits == '0') ++digits;  // the value has two words, so a digit other than 0 follows
+    std::memcpy(at, digits, static_cast<size_t>(end - digits));
+    at += end - digits;
+    *at++ = ':';
+    for (int i = 0; i < table.count; ++i) {
+        const int times = exponents ? 1 : table.exponent[i];
+        for (int e = 0; e < times; ++e) {
+            *at++ = ' ';
+            at = putDigitsU128(at, table.prime[i]);
+        }
+        if (exponents && table.exponent[i] > 1) {
+            *at++ = '^';
+            at = putDigits(at, static_cast<uint64_t>(table.exponent[i]));
+        }
+    }
+    *at++ = '\n';
+    return at;
+}
+#endif
+
+// The largest value the engine takes, as the messages name it.
+#if TUL_U128
+constexpr const char* kLargestValue = "340282366920938463463374607431768211455";
+#else
+constexpr const char* kLargestValue = "18446744073709551615";
+#endif
+
+// What a build without the libraries for larger numbers says of them.
+#if TUL_U128 && !TUL_BIG_NUMBERS
+constexpr const char* kLargerNumbers = " (larger ones need GMP and GMP-ECM, which this build was made without)";
+#else
+constexpr const char* kLargerNumbers = "";
+#endif
+
 std::string badWordMessage(const Word& word) {
-    return "tul-factor: " + quoteWord(std::string_view(word.text, word.length)) +
-           ": not a whole number from 0 to 18446744073709551615\n";
+    const std::string quoted = quoteWord(std::string_view(word.text, word.length));
+    if (isDigits(word)) {
+        return "tul-factor: " + quoted + ": too large: the largest number it factors is " + kLargestValue +
+               kLargerNumbers + "\n";
+    }
+#if TUL_BIG_NUMBERS && TUL_U128
+    return "tul-factor: " + quoted + ": not a whole number\n";
+#else
+    return "tul-factor: " + quoted + ": not a whole number from 0 to " + kLargestValue + "\n";
+#endif
 }
 
 }  // namespace tul::batch

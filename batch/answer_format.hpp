@@ -47,7 +47,16 @@ char* putAnswer(char* at, const Word& word, const Answer& answer, bool exponents
 char* putAnswers(char* at, const char* limit, const Word* words, const Answer* answers, int count, bool exponents,
                  int& written);
 
-// The line for standard error that names a word that is not a number.
+#if TUL_U128
+// Writes the answer for `word`, which has twoWordValue set, whose primes are
+// in `table`, as putAnswer does: its digits without '+' and leading zeros,
+// a colon and the primes. `at` must have kLongestAnswer bytes of room (a
+// two-word answer has fewer than 400).
+char* putTwoWordAnswer(char* at, const Word& word, const FactorTableU128& table, bool exponents);
+#endif
+
+// The line for standard error that names a word that is not a number, or
+// one too large for the engine.
 std::string badWordMessage(const Word& word);
 
 }  // namespace tul::batch

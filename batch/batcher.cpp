@@ -10,6 +10,7 @@
 #include <string>
 
 #include "batch/answer_format.hpp"
+#include "batch/big_numbers.hpp"
 #include "batch/ordered_pool.hpp"
 #include "batch/signal_guard.hpp"
 #include "batch/standard_input.hpp"
@@ -17,6 +18,7 @@
 #include "batch/word_parse.hpp"
 #include "factor/factor_table.hpp"
 #include "factor/factorize_many.hpp"
+#include "factor/factorize_u128.hpp"
 
 namespace tul::batch {
 
@@ -47,6 +49,10 @@ struct Batch {
     int wordOf[kBatchWords];
     FactorTable table[kBatchWords];
     int count[kBatchWords];
+#if TUL_U128
+    // The tables of the words above 2^64 - 1, in the order of the words.
+    std::vector<FactorTableU128> twoWordTables;
+#endif
 };
 
 struct Run {
@@ -70,6 +76,15 @@ void flush(Run& run) {
     out.size = 0;
 }
 
+// Text written in place of the output block's, after what it holds.
+[[maybe_unused]] void writeText(Run& run, const std::string& text) {
+    if (run.chunkAnswer != nullptr) {
+        run.chunkAnswer->output += text;
+    } else {
+        std::fputs(text.c_str(), stdout);
+    }
+}
+
 // The message for a bad word, after the output so far, so that it stands where the word did.
 void reportBadWord(Run& run, const Word& word) {
     if (run.chunkAnswer != nullptr) {
@@ -87,15 +102,25 @@ void reportBadWord(Run& run, const Word& word) {
 void factorBatch(Run& run) {
     Batch& batch = run.batch;
     int valueCount = 0;
+    [[maybe_unused]] bool twoWordValues = false;
     for (int i = 0; i < batch.words; ++i) {
         const Word& word = batch.word[i];
         batch.answer[i] = {nullptr, 0};
-        if (!word.valid || word.value < 2) continue;  // like `factor`, 0 and 1 get an empty list
+        if (!word.valid || word.value < 2) {  // like `factor`, 0 and 1 get an empty list
+            twoWordValues = twoWordValues || word.twoWordValue;
+            continue;
+        }
         batch.wordOf[valueCount] = i;
         batch.value[valueCount++] = word.value;
     }
     const auto start = std::chrono::steady_clock::now();
     factorizeMany(batch.value, valueCount, batch.table, batch.count);
+#if TUL_U128
+    batch.twoWordTables.clear();
+    for (int i = 0; twoWordValues && i < batch.words; ++i) {
+        if (batch.word[i].twoWordValue) batch.twoWordTables.push_back(factorizeU128(twoWordValueOf(batch.word[i])));
+    }
+#endif
     run.result.engineNanoseconds +=
         std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
     int factors = 0;
@@ -115,17 +140,33 @@ void printBatch(Run& run) {
     const Batch& batch = run.batch;
     char* at = out.text + out.size;
     int i = 0;
+    [[maybe_unused]] size_t twoWordAnswers = 0;
     for (;;) {
         int written = 0;
         at = putAnswers(at, out.text + kOutputBlock, batch.word + i, batch.answer + i, batch.words - i,
                         run.result.exponents, written);
         i += written;
         if (i == batch.words) break;
+#if TUL_U128
+        if (batch.word[i].twoWordValue && at + kLongestAnswer <= out.text + kOutputBlock) {
+            at = putTwoWordAnswer(at, batch.word[i], batch.twoWordTables[twoWordAnswers++], run.result.exponents);
+            ++i;
+            continue;
+        }
+#endif
         out.size = static_cast<size_t>(at - out.text);
         flush(run);
         at = out.text;
         const Word& word = batch.word[i];
-        if (!word.valid) {
+#if TUL_BIG_NUMBERS && TUL_U128
+        if (!word.valid && !word.twoWordValue && isDigits(word)) {  // past 2^128 - 1
+            const size_t plus = word.text[0] == '+' ? 1 : 0;
+            writeText(run, bigNumberAnswer(word.text + plus, word.length - plus, run.result.exponents));
+            ++i;
+            continue;
+        }
+#endif
+        if (!word.valid && !word.twoWordValue) {
             reportBadWord(run, word);
             ++i;
         }

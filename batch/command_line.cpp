@@ -8,11 +8,21 @@
 #include <cstring>
 #include <string>
 
+#include "factor/factorize_u128.hpp"
+
 namespace tul::batch {
 
+// The largest number, as the build's engine has it: two words, or one where
+// the compiler has no 128-bit integer.
+#if TUL_U128
+#define TUL_LARGEST_NUMBER "340282366920938463463374607431768211455 (2^128 - 1)"
+#else
+#define TUL_LARGEST_NUMBER "18446744073709551615 (2^64 - 1)"
+#endif
+
 const char* const kHelpText = "Usage: tul-factor [OPTION]... [NUMBER]...\n"
-                              "Print the prime factors of each NUMBER, a whole number from 0 to\n"
-                              "18446744073709551615, one line each in the format of GNU factor.\n"
+                              "Print the prime factors of each NUMBER, a whole number from 0 to\n" TUL_LARGEST_NUMBER
+                              ",\none line each in the format of GNU factor.\n"
                               "Without NUMBERs, factor the words of standard input: numbers separated by\n"
                               "blanks, tabs or line breaks.\n"
                               "\n"

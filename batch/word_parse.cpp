@@ -26,13 +26,68 @@ bool parseValue(const char* digits, size_t length, uint64_t& value) {
     return true;
 }
 
+namespace {
+
+// The digits of a word as written, without its '+'.
+struct Digits {
+    const char* begin;
+    size_t length;
+};
+
+Digits digitsOf(const Word& word) {
+    const bool plus = word.length > 0 && word.text[0] == '+';
+    return {word.text + (plus ? 1 : 0), word.length - (plus ? 1 : 0)};
+}
+
+bool allDigits(const char* digits, size_t length) {
+    if (length == 0) return false;
+    for (size_t i = 0; i < length; ++i) {
+        if (static_cast<unsigned char>(digits[i]) - unsigned{'0'} > 9) return false;
+    }
+    return true;
+}
+
+// Digits whose value is below 2^128: of at most 39 significant digits, and
+// with 39 no later than those of 2^128 - 1.
+bool fitsTwoWords(const char* digits, size_t length) {
+#if TUL_U128
+    if (!allDigits(digits, length)) return false;
+    size_t zeros = 0;
+    while (zeros < length && digits[zeros] == '0') ++zeros;
+    const size_t significant = length - zeros;
+    return significant < 39 ||
+           (significant == 39 && std::memcmp(digits + zeros, "340282366920938463463374607431768211455", 39) <= 0);
+#else
+    (void)digits;
+    (void)length;
+    return false;
+#endif
+}
+
+}  // namespace
+
+#if TUL_U128
+u128 twoWordValueOf(const Word& word) {
+    const Digits digits = digitsOf(word);
+    u128 value = 0;
+    for (size_t i = 0; i < digits.length; ++i) value = value * 10 + static_cast<unsigned>(digits.begin[i] - '0');
+    return value;
+}
+#endif
+
+bool isDigits(const Word& word) {
+    const Digits digits = digitsOf(word);
+    return allDigits(digits.begin, digits.length);
+}
+
 Word parseWord(const char* begin, const char* end) {
     const char* digits = *begin == '+' ? begin + 1 : begin;
+    const auto length = static_cast<size_t>(end - digits);
     uint64_t value = 0;
-    const bool valid = parseValue(digits, static_cast<size_t>(end - digits), value);
+    const bool valid = parseValue(digits, length, value);
     // A bad word is reported as it was written.
     const char* shown = valid ? digits : begin;
-    return {shown, static_cast<size_t>(end - shown), value, valid};
+    return {shown, static_cast<size_t>(end - shown), value, valid, !valid && fitsTwoWords(digits, length)};
 }
 
 Word parseArgument(const char* begin, const char* end) {
@@ -40,9 +95,9 @@ Word parseArgument(const char* begin, const char* end) {
     while (word != end && *word == ' ') ++word;
     if (word != end) {
         const Word parsed = parseWord(word, end);
-        if (parsed.valid) return parsed;
+        if (parsed.valid || parsed.twoWordValue) return parsed;
     }
-    return {begin, static_cast<size_t>(end - begin), 0, false};
+    return {begin, static_cast<size_t>(end - begin), 0, false, false};
 }
 
 namespace {
@@ -70,7 +125,7 @@ bool readEightDigits(uint64_t bytes, const char*& begin, Word& word) {
     value = (value * 10 + (value >> 8)) & 0x00ff00ff00ff00ffu;
     value = (value * 100 + (value >> 16)) & 0x0000ffff0000ffffu;
     value = (value * 10000 + (value >> 32)) & 0xffffffffu;
-    word = {begin, static_cast<size_t>(length), value, true};
+    word = {begin, static_cast<size_t>(length), value, true, false};
     begin += length + 1;
     return true;
 }
@@ -94,7 +149,7 @@ const char* parseWords(const char* begin, const char* end, Word* words, int capa
                 digit = static_cast<unsigned char>(*++at) - unsigned{'0'};
             } while (digit <= 9 && at - begin < 19);
             if (isSeparator(*at)) {
-                words[count++] = {begin, static_cast<size_t>(at - begin), value, true};
+                words[count++] = {begin, static_cast<size_t>(at - begin), value, true, false};
                 begin = at + 1;
                 continue;
             }

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "factor/factorize_u128.hpp"
+
 namespace tul::batch {
 
 // A word as read. `text` is what the output shows of it: its digits without
@@ -14,6 +16,10 @@ struct Word {
     size_t length;
     uint64_t value;  // 0 when the word is not valid
     bool valid;
+    // Not valid as a 64-bit value, but digits (after an optional '+') whose
+    // value is below 2^128: a number for the two-word engine, where the build
+    // has one.
+    bool twoWordValue;
 };
 
 // How many bytes past the end of a block parseWords may read (and a block of
@@ -28,6 +34,15 @@ constexpr bool isSeparator(char c) { return c == ' ' || c == '\t' || c == '\n' |
 // Digits without a sign, read as a 64-bit value; false unless they are all
 // digits, at least one, and fit. Leading zeros are allowed.
 bool parseValue(const char* digits, size_t length, uint64_t& value);
+
+#if TUL_U128
+// The value of a word that has twoWordValue set.
+u128 twoWordValueOf(const Word& word);
+#endif
+
+// Whether the word, after an optional '+', is all digits, at least one: a
+// number, whether or not its value fits.
+bool isDigits(const Word& word);
 
 // The word [begin, end), not empty and without separators; a '+' before the
 // digits is taken, as factor does.

@@ -26,7 +26,8 @@ struct ModulusPerLane {};
 //   unique nor below n, so code outside L never compares residues, tests one
 //   for zero or reads a lane but through L::toPlain;
 // - L::Modulus, the modulus of every lane (one n broadcast, or one per lane),
-//   made from a Montgomery modulus by L::broadcast;
+//   made by L::broadcast from the Montgomery modulus of L's width (one word
+//   or two);
 // - mul, add and sub, whose results may feed any operation;
 // - sumForProduct and differenceForProduct, a + b and a - b of results of
 //   mul, add or sub, which may only be one factor of a mul whose other
@@ -34,16 +35,15 @@ struct ModulusPerLane {};
 // - one(m), the form of 1 in every lane;
 // - fromIntegers(m, v), the form of the signed integers v, one a lane, each
 //   of magnitude below 2^62;
-// - toPlain(m, r), each lane's residue as a plain integer in [0, n);
+// - toPlain(m, r), each lane's residue as a plain integer in [0, n), a word
+//   or two;
 // - invert(m, r, inverses): the inverse of every lane, true, or false (and
 //   inverses unspecified) when some lane shares a factor with its modulus.
 template <typename L>
 concept LaneArithmetic = requires(const typename L::Modulus& m, const typename L::Residues& a,
-                                  typename L::Residues& out, const Montgomery& scalar,
-                                  const std::array<int64_t, L::kLanes>& integers) {
+                                  typename L::Residues& out, const std::array<int64_t, L::kLanes>& integers) {
     { L::kLanes } -> std::convertible_to<int>;
     { L::kRunningProducts } -> std::convertible_to<int>;
-    { L::broadcast(scalar) } -> std::same_as<typename L::Modulus>;
     { L::mul(m, a, a) } -> std::same_as<typename L::Residues>;
     { L::add(m, a, a) } -> std::same_as<typename L::Residues>;
     { L::sub(m, a, a) } -> std::same_as<typename L::Residues>;
@@ -51,7 +51,7 @@ concept LaneArithmetic = requires(const typename L::Modulus& m, const typename L
     { L::differenceForProduct(m, a, a) } -> std::same_as<typename L::Residues>;
     { L::one(m) } -> std::same_as<typename L::Residues>;
     { L::fromIntegers(m, integers) } -> std::same_as<typename L::Residues>;
-    { L::toPlain(m, a) } -> std::same_as<std::array<uint64_t, L::kLanes>>;
+    L::toPlain(m, a);
     { L::invert(m, a, out) } -> std::same_as<bool>;
 };
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "batch/answer_format.hpp"
@@ -26,11 +27,29 @@ struct AnswerCase {
 
 void PrintTo(const AnswerCase& c, std::ostream* out) { *out << c.name; }
 
+// The range a bad word's message names: none where the build takes numbers
+// of any size.
+#if TUL_BIG_NUMBERS && TUL_U128
+const std::string kRange;
+#else
+const std::string kRange =
+    " from 0 to " + std::string(TUL_U128 ? "340282366920938463463374607431768211455" : "18446744073709551615");
+#endif
+
+// The largest value the engine takes, and the first past it.
+#if TUL_U128
+const std::string kLargest = "340282366920938463463374607431768211455";
+const std::string kPastLargest = "340282366920938463463374607431768211456";
+#else
+const std::string kLargest = "18446744073709551615";
+const std::string kPastLargest = "18446744073709551616";
+#endif
+
 std::string answer(const AnswerCase& c, bool exponents) {
     // The word's text with the slack the formatter may read, as the batcher's
     // blocks have it.
     std::string text = c.typed + std::string(tul::batch::kFormatSlack, '#');
-    const tul::batch::Word word{text.data(), std::strlen(c.typed), c.value, true};
+    const tul::batch::Word word{text.data(), std::strlen(c.typed), c.value, true, false};
     std::string line(tul::batch::kLongestAnswer + tul::batch::kFormatSlack, '\0');
     const tul::batch::Answer found{c.factors.data(), static_cast<int>(c.factors.size())};
     const char* end = tul::batch::putAnswer(line.data(), word, found, exponents);
@@ -122,7 +141,7 @@ TEST(AnswerFormatTest, EveryLengthOfDigits) {
 TEST(AnswerFormatTest, AChunkStopsAtABadWordAndAtItsLimit) {
     const std::string text = std::string("6 x 35") + std::string(tul::batch::kFormatSlack, '#');
     const tul::batch::Word words[] = {
-        {text.data(), 1, 6, true}, {text.data() + 2, 1, 0, false}, {text.data() + 4, 2, 35, true}};
+        {text.data(), 1, 6, true, false}, {text.data() + 2, 1, 0, false, false}, {text.data() + 4, 2, 35, true, false}};
     const Factor factors[] = {{2, 1}, {3, 1}, {5, 1}, {7, 1}};
     const tul::batch::Answer answers[] = {{factors, 2}, {nullptr, 0}, {factors + 2, 2}};
     std::string out(3 * tul::batch::kLongestAnswer + tul::batch::kFormatSlack, '\0');
@@ -144,8 +163,77 @@ TEST(AnswerFormatTest, BadWordMessageQuotesTheWordWhole) {
     const std::string text("1\x1b[2J\0"
                            "7",
                            7);
-    EXPECT_EQ(tul::batch::badWordMessage({text.data(), text.size(), 0, false}),
-              "tul-factor: '1\\033[2J\\0007': not a whole number from 0 to 18446744073709551615\n");
+    EXPECT_EQ(tul::batch::badWordMessage({text.data(), text.size(), 0, false, false}),
+              "tul-factor: '1\\033[2J\\0007': not a whole number" + kRange + "\n");
 }
+
+// A number past the engine's range is named too large, with or without its
+// '+' (a build with the libraries for numbers of any size never asks).
+TEST(AnswerFormatTest, BadWordMessageSaysWhenANumberIsTooLarge) {
+    for (const std::string& word : {"+" + kPastLargest, kPastLargest, "000" + kPastLargest}) {
+        std::string message = "tul-factor: '";
+        message += word;
+        message += "': too large: the largest number it factors is ";
+        message += kLargest;
+#if TUL_U128 && !TUL_BIG_NUMBERS
+        message += " (larger ones need GMP and GMP-ECM, which this build was made without)";
+#endif
+        message += "\n";
+        EXPECT_EQ(tul::batch::badWordMessage({word.data(), word.size(), 0, false, false}), message);
+    }
+}
+
+#if TUL_U128
+// Two-word answers, checked against GNU factor's lines for the same values.
+TEST(AnswerFormatTest, TwoWordAnswersAsFactorWritesThem) {
+    struct TwoWordCase {
+        std::string typed;
+        std::vector<std::pair<tul::u128, int>> factors;
+        std::string plain;
+        std::string withExponents;
+    };
+    const tul::u128 mersenne127 = (tul::u128{1} << 127) - 1;
+    const tul::u128 p = (tul::u128{1} << 64) + 13;
+    const TwoWordCase cases[] = {
+        {"340282366920938463463374607431768211455",
+         {{3, 1}, {5, 1}, {17, 1}, {257, 1}, {641, 1}, {65537, 1}, {274177, 1}, {6700417, 1}, {67280421310721, 1}},
+         "340282366920938463463374607431768211455: 3 5 17 257 641 65537 274177 6700417 67280421310721\n",
+         "340282366920938463463374607431768211455: 3 5 17 257 641 65537 274177 6700417 67280421310721\n"},
+        {"+000170141183460469231731687303715884105727",
+         {{mersenne127, 1}},
+         "170141183460469231731687303715884105727: 170141183460469231731687303715884105727\n",
+         "170141183460469231731687303715884105727: 170141183460469231731687303715884105727\n"},
+        {"85070591730234615865843651857942052864",
+         {{2, 126}},
+         "85070591730234615865843651857942052864:" +
+             [] {
+                 std::string twos;
+                 for (int i = 0; i < 126; ++i) twos += " 2";
+                 return twos;
+             }() +
+             "\n",
+         "85070591730234615865843651857942052864: 2^126\n"},
+        // (2^64 + 13)^2 * 3 does not fit; (2^64 + 13) * 3^2 * 7 does.
+        {"1162144876643701752627",
+         {{3, 2}, {7, 1}, {p, 1}},
+         "1162144876643701752627: 3 3 7 18446744073709551629\n",
+         "1162144876643701752627: 3^2 7 18446744073709551629\n"},
+    };
+    for (const TwoWordCase& c : cases) {
+        tul::FactorTableU128 table;
+        for (const auto& [prime, exponent] : c.factors) {
+            table.prime[table.count] = prime;
+            table.exponent[table.count++] = exponent;
+        }
+        const tul::batch::Word word{c.typed.data(), c.typed.size(), 0, false, true};
+        for (const bool exponents : {false, true}) {
+            std::string line(tul::batch::kLongestAnswer, '\0');
+            const char* end = tul::batch::putTwoWordAnswer(line.data(), word, table, exponents);
+            EXPECT_EQ(std::string(static_cast<const char*>(line.data()), end), exponents ? c.withExponents : c.plain)
+                << c.typed;
+        }
+    }
+}
+#endif
 
 }  // namespace

@@ -197,20 +197,69 @@ TEST(WordParseTest, Arguments) {
         std::string argument;
         Expected parsed;
     } cases[] = {
-        {"12", {"12", 12, true}},     {"  12", {"12", 12, true}},
-        {" +12", {"12", 12, true}},   {" 0012", {"0012", 12, true}},
-        {"\t12", {"\t12", 0, false}}, {"\n12", {"\n12", 0, false}},
-        {"\r12", {"\r12", 0, false}}, {"\v12", {"\v12", 0, false}},
-        {"\f12", {"\f12", 0, false}}, {" \t12", {" \t12", 0, false}},
-        {"12 ", {"12 ", 0, false}},   {"12\n", {"12\n", 0, false}},
-        {"1 2", {"1 2", 0, false}},   {" abc", {" abc", 0, false}},
-        {"+ 12", {"+ 12", 0, false}}, {"  ", {"  ", 0, false}},
-        {"", {"", 0, false}},         {" 18446744073709551616", {" 18446744073709551616", 0, false}},
+        {"12", {"12", 12, true}},       {"  12", {"12", 12, true}},   {" +12", {"12", 12, true}},
+        {" 0012", {"0012", 12, true}},  {"\t12", {"\t12", 0, false}}, {"\n12", {"\n12", 0, false}},
+        {"\r12", {"\r12", 0, false}},   {"\v12", {"\v12", 0, false}}, {"\f12", {"\f12", 0, false}},
+        {" \t12", {" \t12", 0, false}}, {"12 ", {"12 ", 0, false}},   {"12\n", {"12\n", 0, false}},
+        {"1 2", {"1 2", 0, false}},     {" abc", {" abc", 0, false}}, {"+ 12", {"+ 12", 0, false}},
+        {"  ", {"  ", 0, false}},       {"", {"", 0, false}},
     };
     for (const auto& c : cases) {
         const std::string bytes = block(c.argument);
         const Word word = tul::batch::parseArgument(bytes.data(), bytes.data() + c.argument.size());
         EXPECT_EQ(expected(word), c.parsed) << ::testing::PrintToString(c.argument);
+    }
+}
+
+// Digits past 2^64 - 1 are no 64-bit value; below 2^128, where the build has
+// the two-word engine, they are a two-word value, in every place a word can
+// stand, and as an argument after blanks.
+TEST(WordParseTest, TwoWordValues) {
+    const struct {
+        std::string word;
+        bool twoWords;
+    } cases[] = {
+        {"18446744073709551616", true},
+        {"+18446744073709551616", true},
+        {"00018446744073709551616", true},
+        {"99999999999999999999", true},
+        {"340282366920938463463374607431768211455", true},
+        {"0000340282366920938463463374607431768211455", true},
+        {"340282366920938463463374607431768211456", false},
+        {"999999999999999999999999999999999999999", false},
+        {"1000000000000000000000000000000000000000", false},
+        {"18446744073709551616x", false},
+        {"++18446744073709551616", false},
+        {"18446744073709551615", false},  // a 64-bit value
+    };
+    for (const auto& c : cases) {
+        const bool twoWords = TUL_U128 && c.twoWords;
+        for (const std::string& text : {c.word, c.word + " ", "6\n" + c.word + "\t7"}) {
+            const std::string bytes = block(text);
+            Word words[4];
+            int count = 0;
+            const char* begin = bytes.data();
+            const char* end = begin + text.size();
+            const char* stop = tul::batch::parseWords(begin, end, words, 4, count);
+            if (stop != end) words[count++] = tul::batch::parseWord(stop, end);
+            const Word& word = words[text[0] == '6' ? 1 : 0];
+            EXPECT_EQ(word.twoWordValue, twoWords) << text;
+            EXPECT_EQ(std::string(word.text, word.length), c.word) << text;
+        }
+        const std::string argument = "  " + c.word;
+        const std::string bytes = block(argument);
+        const Word word = tul::batch::parseArgument(bytes.data(), bytes.data() + argument.size());
+        EXPECT_EQ(word.twoWordValue, twoWords) << argument;
+#if TUL_U128
+        if (twoWords) {
+            // The value, against one built digit by digit here.
+            tul::u128 value = 0;
+            for (const char digit : c.word) {
+                if (digit != '+') value = value * 10 + static_cast<unsigned>(digit - '0');
+            }
+            EXPECT_EQ(tul::batch::twoWordValueOf(word), value) << argument;
+        }
+#endif
     }
 }
 

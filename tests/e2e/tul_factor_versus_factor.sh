@@ -37,8 +37,32 @@ same() {
 values=(0 1 2 3 4 360 1024 97 1000003 4294967291 4294967296 4295098369 999999999999999989
   8999999999999999983 8999999996829329779 9223372036854775807 9223372036854775808
   18446744073709551557 18446744073709551615 007 +12 0000)
+# Where the build has the two-word engine: values past 2^64 - 1, below 2^127
+# (factor 9.1 writes the lines of larger ones out of order).
+if setsid "$ours" 18446744073709551616 > /dev/null 2>&1; then
+  values+=(18446744073709551616 +00018446744073709551629 55340232221128654887 170141183460469231731687303715884105727
+    85070591730234615865843651857942052864 1298074214633706907132624082305023)
+fi
 : > "$work/empty"
 same "numbers as arguments" "$work/empty" "${values[@]}"
+
+# Where the build takes numbers of any size (GMP and GMP-ECM): a few past
+# 2^128 that factor ends quickly. factor 9.1 writes such lines out of order,
+# so they are compared sorted, and ours must keep the order of the input.
+big=(340282366920938463463374607431768211457 1606938044258990275541962092341162602522202993782792835301376
+  369988485035126972924700782451696644186473100389722973815184405301748249
+  12345678901234567890123456789012345678901234567890
+  2937610046587899686037962220086900811014450870844319839597208197594888536064 +000340282366920938463463374607431768211459)
+if setsid "$ours" 340282366920938463463374607431768211457 > /dev/null 2>&1; then
+  ours_big=$(setsid "$ours" "${big[@]}")
+  if [ "$(sort <<< "$ours_big")" != "$(setsid "$theirs" "${big[@]}" | sort)" ]; then
+    fail "numbers past 2^128: $ours_big"
+  elif [ "$(cut -d: -f1 <<< "$ours_big" | tr '\n' ' ')" != "$(printf '%s ' "${big[@]}" | sed 's/+0*//')" ]; then
+    fail "numbers past 2^128 out of order: $ours_big"
+  else
+    pass "numbers past 2^128, in the order given"
+  fi
+fi
 
 # Words separated every way factor separates them: blanks, tabs, line feeds,
 # runs of them, none at the end.
@@ -75,7 +99,7 @@ quoted_by() { # PROGRAM LOCALE WORD: the word as the program's message quotes it
   message=$(LC_ALL=$2 setsid "$1" -- "$3" 2>&1 > /dev/null)
   if [ "$1" = "$ours" ]; then
     message=${message#tul-factor: }
-    printf '%s' "${message%: not a whole number from 0 to 18446744073709551615}"
+    printf '%s' "${message%: not a whole number*}"
   else
     message=${message#*factor: }
     message=${message% is not a valid positive integer}
@@ -138,8 +162,8 @@ fi
 printf '12\0\n12\0abc 5\n' > "$work/nul"
 run nul "$ours" "$work/nul"
 if [ "$(cat "$work/nul.out")" = "5: 5" ] && [ "$(cat "$work/nul.status")" = 1 ] &&
-  [ "$(cat "$work/nul.err")" = "tul-factor: '12\\000': not a whole number from 0 to 18446744073709551615
-tul-factor: '12\\000abc': not a whole number from 0 to 18446744073709551615" ]; then
+  [[ "$(cat "$work/nul.err")" == "tul-factor: '12\\000': not a whole number"*"
+tul-factor: '12\\000abc': not a whole number"* ]]; then
   pass "a NUL inside a word: the word refused and shown whole"
 else
   fail "a NUL inside a word: $(cat "$work/nul.out" "$work/nul.err")"

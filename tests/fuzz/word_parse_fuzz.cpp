@@ -2,7 +2,9 @@
 // oracle knows only the rules: words are the runs of bytes between blanks,
 // tabs, line feeds, carriage returns, vertical tabs and form feeds; a word is
 // valid when it is an optional '+' and then digits whose value is below 2^64,
-// and it is shown without the '+' when valid, as written otherwise; the answer
+// a two-word value when such digits' value is from 2^64 and below 2^128
+// (where the build has two words), and it is shown without the '+' when
+// valid, as written otherwise; the answer
 // opens with the value in decimal. The first byte chooses how many words the
 // parser may give at a time, and whether the input is read in chunks cut after
 // separators.
@@ -31,7 +33,22 @@ struct Reference {
     std::string shown;
     uint64_t value = 0;
     bool valid = false;
+    bool twoWordValue = false;  // digits past 2^64 - 1 and below 2^128, where the build has two words
 };
+
+#if TUL_U128
+// Whether the digits' value, built digit by digit with each overflow seen,
+// is below 2^128.
+bool belowTwoTo128(std::string_view digits) {
+    tul::u128 value = 0;
+    for (const char byte : digits) {
+        const auto digit = static_cast<unsigned>(byte - '0');
+        if (value > (~tul::u128{0} - digit) / 10) return false;
+        value = value * 10 + digit;
+    }
+    return true;
+}
+#endif
 
 bool separates(char byte) { return std::string_view(" \t\n\r\v\f").find(byte) != std::string_view::npos; }
 
@@ -52,8 +69,16 @@ Reference referenceWord(std::string_view word) {
         }
         value = value * 10 + digit;
     }
-    if (!valid) return {std::string(word), 0, false};
-    return {std::string(digits), value, true};
+    if (!valid) {
+        bool twoWords = false;
+#if TUL_U128
+        twoWords = !digits.empty() &&
+                   std::all_of(digits.begin(), digits.end(), [](char byte) { return byte >= '0' && byte <= '9'; }) &&
+                   belowTwoTo128(digits);
+#endif
+        return {std::string(word), 0, false, twoWords};
+    }
+    return {std::string(digits), value, true, false};
 }
 
 std::vector<Reference> referenceWords(std::string_view input) {
@@ -120,6 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(word.valid == expected[i].valid, "valid or not");
         check(std::string_view(word.text, word.length) == expected[i].shown, "text shown");
         check(word.value == expected[i].value, "value");
+        check(word.twoWordValue == expected[i].twoWordValue, "a two-word value or not");
         if (!word.valid) continue;
         const char* lineEnd = tul::batch::putAnswer(line.data(), word, {nullptr, 0}, false);
         check(std::string_view(line.data(), static_cast<size_t>(lineEnd - line.data())) ==

@@ -1,0 +1,193 @@
+// Trial division by the primes below 2^16, then each composite part either
+// handed to the two-word engine (below 2^128), found prime (GMP's
+// mpz_probab_prime_p: Baillie-PSW and Miller-Rabin rounds), found a perfect
+// power, or split by GMP-ECM's curves with bounds that rise as a search goes
+// on, as GMP-ECM's table of bounds for factors of 15 to 65 digits does.
+#include "batch/big_numbers.hpp"
+
+#include "factor/factorize_u128.hpp"
+
+#if TUL_U128
+
+#include <ecm.h>
+#include <gmp.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tul::batch {
+namespace {
+
+// One prime factor and its exponent, or a part still to be split and how
+// many times it divides.
+struct Part {
+    mpz_t value;
+    unsigned long multiplicity;
+};
+
+// B1 and the curves GMP-ECM's table gives for factors of 15, 20, ..., 65
+// digits; past the last, its bound again and again.
+struct Level {
+    double b1;
+    int curves;
+};
+constexpr Level kLevels[] = {{2e3, 25},     {11e3, 90},    {5e4, 300},    {25e4, 700},    {1e6, 1800},   {3e6, 5100},
+                             {11e6, 10600}, {43e6, 19300}, {11e7, 49000}, {26e7, 124000}, {85e7, 210000}};
+
+// A proper factor of the composite n, not a perfect power, in f.
+void splitByCurves(mpz_t f, const mpz_t n) {
+    for (size_t level = 0;; level = std::min(level + 1, std::size(kLevels) - 1)) {
+        for (int c = 0; c < kLevels[level].curves; ++c) {
+            ecm_params params;
+            ecm_init(params);  // sigma 0: a random curve each time, B2 GMP-ECM's choice for B1
+            const int found = ecm_factor(f, const_cast<mpz_ptr>(n), kLevels[level].b1, params);
+            ecm_clear(params);
+            if (found > 0 && mpz_cmp_ui(f, 1) > 0 && mpz_cmp(f, n) < 0) return;
+        }
+    }
+}
+
+std::string decimal(const mpz_t value) {
+    std::string digits(mpz_sizeinbase(value, 10) + 2, '\0');
+    mpz_get_str(digits.data(), 10, value);
+    digits.resize(std::char_traits<char>::length(digits.data()));
+    return digits;
+}
+
+u128 toU128(const mpz_t value) {
+    u128 result = 0;
+    for (size_t limb = mpz_size(value); limb-- > 0;) {
+        result = (result << (8 * sizeof(mp_limb_t))) | mpz_getlimbn(value, static_cast<mp_size_t>(limb));
+    }
+    return result;
+}
+
+void fromU128(mpz_t out, u128 value) {
+    mpz_set_ui(out, static_cast<unsigned long>(static_cast<uint64_t>(value >> 64)));
+    mpz_mul_2exp(out, out, 64);
+    mpz_add_ui(out, out, static_cast<unsigned long>(static_cast<uint64_t>(value)));
+}
+
+class Factoring {
+public:
+    ~Factoring() {
+        for (Part& part : primes_) mpz_clear(part.value);
+    }
+
+    void factor(mpz_t n) {
+        divideOutSmallPrimes(n);
+        if (mpz_cmp_ui(n, 1) > 0) split(n, 1);
+    }
+
+    std::string answer(const std::string& number, bool exponents) {
+        std::sort(primes_.begin(), primes_.end(),
+                  [](const Part& a, const Part& b) { return mpz_cmp(a.value, b.value) < 0; });
+        std::string line = number + ":";
+        for (size_t i = 0; i < primes_.size();) {
+            size_t j = i;
+            unsigned long exponent = 0;
+            while (j < primes_.size() && mpz_cmp(primes_[j].value, primes_[i].value) == 0)
+                exponent += primes_[j++].multiplicity;
+            const std::string prime = decimal(primes_[i].value);
+            if (exponents) {
+                line += " " + prime;
+                if (exponent > 1) line += "^" + std::to_string(exponent);
+            } else {
+                for (unsigned long e = 0; e < exponent; ++e) line += " " + prime;
+            }
+            i = j;
+        }
+        return line + "\n";
+    }
+
+private:
+    void addPrime(const mpz_t p, unsigned long multiplicity) {
+        Part part{};
+        mpz_init_set(part.value, p);
+        part.multiplicity = multiplicity;
+        primes_.push_back(part);
+    }
+
+    void addPrime(unsigned long p, unsigned long multiplicity) {
+        mpz_t value;
+        mpz_init_set_ui(value, p);
+        addPrime(value, multiplicity);
+        mpz_clear(value);
+    }
+
+    void divideOutSmallPrimes(mpz_t n) {
+        for (unsigned long p = 2; p < 65536; p += p == 2 ? 1 : 2) {
+            bool prime = true;
+            for (unsigned long d = 3; d * d <= p && prime; d += 2) prime = p % d != 0;
+            if (!prime || !mpz_divisible_ui_p(n, p)) continue;
+            unsigned long times = 0;
+            while (mpz_divisible_ui_p(n, p)) {
+                mpz_divexact_ui(n, n, p);
+                ++times;
+            }
+            addPrime(p, times);
+        }
+    }
+
+    // n > 1 with no prime below 2^16, dividing multiplicity times.
+    void split(const mpz_t n, unsigned long multiplicity) {
+        if (mpz_sizeinbase(n, 2) <= 128) {
+            const FactorTableU128 table = factorizeU128(toU128(n));
+            mpz_t p;
+            mpz_init(p);
+            for (int i = 0; i < table.count; ++i) {
+                fromU128(p, table.prime[i]);
+                addPrime(p, multiplicity * static_cast<unsigned long>(table.exponent[i]));
+            }
+            mpz_clear(p);
+            return;
+        }
+        if (mpz_probab_prime_p(n, 25) > 0) {
+            addPrime(n, multiplicity);
+            return;
+        }
+        mpz_t root;
+        mpz_t other;
+        mpz_init(root);
+        mpz_init(other);
+        if (mpz_perfect_power_p(n)) {
+            // The largest k with n = r^k: with no prime below 2^16, k < bits / 16.
+            for (unsigned long k = mpz_sizeinbase(n, 2) / 16 + 1; k >= 2; --k) {
+                if (mpz_root(root, n, k)) {
+                    split(root, multiplicity * k);
+                    mpz_clear(root);
+                    mpz_clear(other);
+                    return;
+                }
+            }
+        }
+        splitByCurves(root, n);
+        mpz_divexact(other, n, root);
+        split(root, multiplicity);
+        split(other, multiplicity);
+        mpz_clear(root);
+        mpz_clear(other);
+    }
+
+    std::vector<Part> primes_;
+};
+
+}  // namespace
+
+std::string bigNumberAnswer(const char* digits, size_t length, bool exponents) {
+    std::string number(digits, length);
+    number.erase(0, std::min(number.find_first_not_of('0'), number.size()));
+    mpz_t n;
+    mpz_init_set_str(n, number.c_str(), 10);
+    Factoring factoring;
+    factoring.factor(n);
+    mpz_clear(n);
+    return factoring.answer(number, exponents);
+}
+
+}  // namespace tul::batch
+
+#endif

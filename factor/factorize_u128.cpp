@@ -1,0 +1,88 @@
+// The two-word pipeline: twos, the table's primes, then each rest that keeps
+// two words split into primes by powers, the primality test and the factor
+// searches; whatever falls below 2^64 goes to the one-word engine.
+#include "factor/factorize_u128.hpp"
+
+#if TUL_U128
+
+#include <algorithm>
+
+#include "factor/ecm/find_factor_u128.hpp"
+#include "factor/factorize.hpp"
+#include "factor/precondition.hpp"
+#include "factor/primality/primality_u128.hpp"
+#include "factor/rho/pollard_rho_u128.hpp"
+#include "factor/trial/trial_division_u128.hpp"
+
+namespace tul {
+namespace {
+
+void addFactorsOfWord(uint64_t n, int multiplicity, FoundPrimesU128& found) {
+    if (n < 2) return;
+    FactorTable table;
+    const int count = factorize(n, table);
+    for (int slot = 1; slot <= count; ++slot) {
+        for (uint64_t e = 0; e < table.exponent[slot] * static_cast<uint64_t>(multiplicity); ++e)
+            addFound(found, table.prime[slot]);
+    }
+}
+
+// Records the primes of n, multiplicity times each, for n with no prime
+// below 8167: then a perfect power of two words has an exponent of at most
+// 9 (8167^10 passes 2^128), so the roots 2, 3, 5 and 7 find every one.
+void splitIntoPrimesU128(u128 n, int multiplicity, FoundPrimesU128& found) {
+    if (highWord(n) == 0) {
+        addFactorsOfWord(lowWord(n), multiplicity, found);
+        return;
+    }
+    if (isPrimeU128(n)) {
+        for (int i = 0; i < multiplicity; ++i) addFound(found, n);
+        return;
+    }
+    for (const int k : {2, 3, 5, 7}) {
+        const u128 root = integerRootU128(n, k);
+        u128 power = 1;
+        for (int i = 0; i < k; ++i) power *= root;
+        if (power == n) {
+            splitIntoPrimesU128(root, multiplicity * k, found);
+            return;
+        }
+    }
+    // Rho for the small factors, ECM for the large, and rho without end in
+    // the unlikely case that every curve fails.
+    u128 factor = findFactorRhoU128(n, kRhoLongestCycleBeforeEcm);
+    if (factor == 0) factor = findFactorEcmU128(n);
+    if (factor == 0) factor = findFactorRhoU128(n);
+    splitIntoPrimesU128(factor, multiplicity, found);
+    splitIntoPrimesU128(n / factor, multiplicity, found);
+}
+
+}  // namespace
+
+FactorTableU128 factorizeU128(u128 n) {
+    TUL_PRECONDITION(n >= 2);
+    FoundPrimesU128 found;
+    const int twos = countTrailingZeros(n);
+    for (int i = 0; i < twos; ++i) addFound(found, 2);
+    n >>= twos;
+    if (highWord(n) == 0) {
+        addFactorsOfWord(lowWord(n), 1, found);
+    } else {
+        splitIntoPrimesU128(divideOutTablePrimesU128(n, found), 1, found);
+    }
+    std::sort(found.prime, found.prime + found.count);
+    FactorTableU128 table;
+    for (int i = 0; i < found.count; ++i) {
+        if (table.count > 0 && table.prime[table.count - 1] == found.prime[i]) {
+            ++table.exponent[table.count - 1];
+        } else {
+            table.prime[table.count] = found.prime[i];
+            table.exponent[table.count++] = 1;
+        }
+    }
+    return table;
+}
+
+}  // namespace tul
+
+#endif
