@@ -48,15 +48,17 @@ man_text=$(sed -n '/^\.SH EXAMPLES/,/^\.SH /p' "$source_dir/docs/tul-factor.1.in
   grep -v '^\.E[XE]' | sed 's/\\-/-/g')
 check_examples tul-factor.1 <<< "$man_text"
 
-# The message the page quotes, and the escaped word the README quotes.
+# The message the page quotes, and the escaped word the README quotes; a
+# build that stops at a largest number names the range after the message.
+range=$(setsid tul-factor x 2>&1 | sed -n 's/^tul-factor: .x.: not a whole number//p')
 quoted=$(sed -n 's/^tul\\-factor: \\(aq\(.*\)\\(aq: not a whole.*/\1/p' "$source_dir/docs/tul-factor.1.in")
 expected=$(sed -n 's/^tul\\-factor: /tul-factor: /p' "$source_dir/docs/tul-factor.1.in" | sed 's/\\(aq/'"'"'/g')
-if [ -z "$quoted" ] || [ "$(setsid tul-factor "$quoted" 2>&1)" != "$expected" ]; then
+if [ -z "$quoted" ] || [ "$(setsid tul-factor "$quoted" 2>&1)" != "$expected$range" ]; then
   fail "the page's message: $(setsid tul-factor "$quoted" 2>&1), the page: $expected"
 fi
 if ! grep -qF "(\`'\\001\\033[31m'\`)" "$source_dir/README.md" ||
   [ "$(printf '\001\033[31m\n' | setsid tul-factor 2>&1)" != \
-    "tul-factor: '\\001\\033[31m': not a whole number from 0 to 18446744073709551615" ]; then
+    "tul-factor: '\\001\\033[31m': not a whole number$range" ]; then
   fail "README's escaped word: $(printf '\001\033[31m\n' | setsid tul-factor 2>&1 | od -c | head -2)"
 fi
 

@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
 // signs, a long word, and no separator at the end: every message on standard
 // error in the same place and the status 1.
 TEST(ThreadsTest, SameAsOneThreadWithBadWordsMixedIn) {
-    const char* const bad[] = {"abc", "-5", "12x", "18446744073709551616", "0x10", "1.5", "+", "++3", "\x01\x1b"};
+    const char* const bad[] = {"abc", "-5", "12x", "18446744073709551616x", "0x10", "1.5", "+", "++3", "\x01\x1b"};
     const char* const separators[] = {" ", "\t", "\n", "\r\n", "  ", "\n\n", "\v", "\f", " \t\n "};
     for (const unsigned seed : {1u, 2u, 3u}) {
         std::mt19937_64 random(seed);
@@ -97,7 +97,9 @@ TEST(ThreadsTest, SameAsOneThreadWithBadWordsMixedIn) {
             } else if (pick < 3) {
                 input += "+00" + std::to_string(random() % 1000);
             } else if (pick == 3 && i % 1000 == 0) {
-                input += std::string(70000, '7');  // longer than a chunk, and not a number
+                input += std::string(70000, '7') + "x";  // longer than a chunk, and not a number
+            } else if (pick == 4 && i % 10 == 0) {
+                input += std::to_string(random()) + std::to_string(random() % 1000000000);  // two words
             } else {
                 input += std::to_string(random() >> (random() % 64));
             }

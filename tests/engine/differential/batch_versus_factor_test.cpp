@@ -232,7 +232,7 @@ TEST(BatchVersusFactorTest, OddWordsAsFactorTakesThem) {
         EXPECT_EQ(ours.output, reference.output) << locale;
         EXPECT_EQ(ours.exitStatus, reference.exitStatus) << locale;
         const std::vector<std::string> quoted =
-            quotedWords(ours.errorOutput, "tul-factor: ", ": not a whole number from 0 to 18446744073709551615");
+            quotedWords(ours.errorOutput, "tul-factor: ", ": not a whole number");
         EXPECT_GT(quoted.size(), 500u) << locale;
         EXPECT_EQ(quoted, quotedWords(reference.errorOutput, "factor: ", " is not a valid positive integer")) << locale;
     }
