@@ -18,5 +18,6 @@ tul_want_suite(TUL_BUILD_TESTS ${tul_googletest_found} "GoogleTest and GoogleMoc
 
 find_package(benchmark QUIET)
 tul_want_suite(TUL_BUILD_BENCH "${benchmark_FOUND}" "Google Benchmark" libbenchmark-dev tul_build_bench)
-# For the Makefile's bench targets, which say what is missing.
+# For the Makefile, whose check and bench targets say what is missing.
 set(TUL_BENCH_BUILT ${tul_build_bench} CACHE INTERNAL "whether this tree builds the benchmarks")
+set(TUL_TESTS_BUILT ${tul_build_tests} CACHE INTERNAL "whether this tree builds the tests")
