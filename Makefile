@@ -32,7 +32,7 @@ STEP = @scripts/run-step $@
 PASSED = @scripts/run-step --passed $@
 
 .DEFAULT_GOAL := build
-.PHONY: build run check test test-suites test-setup test-release test-other-release test-sanitize test-valgrind \
+.PHONY: build run check test test-suites test-steps test-setup test-release test-other-release test-sanitize test-valgrind \
   fuzz-build fuzz test-fuzz package package-steps test-package windows-build test-windows windows-suite windows-steps \
   skip-windows package-windows test-cross test-msvc bench bench-check bench-budgets clean lint skip-lint
 
@@ -58,7 +58,7 @@ test:
 	@rm -rf build-logs && mkdir -p build-logs && date +%s > build-logs/.start
 	+@export TUL_STEP_LOGS=$(CURDIR)/build-logs; \
 	$(MAKE) --no-print-directory -k $(if $(findstring jobserver,$(MAKEFLAGS)),,-j $(TEST_SLOTS)) test-suites; \
-	scripts/run-step --summary $(TEST_STEPS)
+	scripts/run-step --summary $$($(MAKE) --no-print-directory -s test-steps)
 
 # The Windows build joins the tests wherever it can be cross-built and run.
 WINDOWS_TOOLS := $(shell command -v x86_64-w64-mingw32-g++-posix > /dev/null && \
@@ -67,10 +67,16 @@ WINDOWS_TOOLS := $(shell command -v x86_64-w64-mingw32-g++-posix > /dev/null && 
 CLANG_TIDY := $(shell command -v clang-tidy > /dev/null && echo found)
 CROSS_TARGETS := aarch64 armhf i686 s390x
 
-TEST_STEPS := test-setup build test-release test-other-release test-sanitize test-valgrind fuzz-build test-fuzz \
-  package test-package $(if $(WINDOWS_TOOLS),windows-build package-windows windows-suite,skip-windows) \
-  $(if $(CLANG_TIDY),lint,skip-lint) $(addprefix test-cross-,$(CROSS_TARGETS)) test-msvc
+# The steps, the longest first, so that none of them starts late.
+TEST_STEPS := build test-sanitize $(if $(WINDOWS_TOOLS),windows-build,) $(addprefix test-cross-,$(CROSS_TARGETS)) \
+  $(if $(CLANG_TIDY),lint,skip-lint) test-other-release test-release \
+  $(if $(WINDOWS_TOOLS),package-windows windows-suite,skip-windows) fuzz-build test-fuzz package test-package \
+  test-valgrind test-msvc test-setup
 test-suites: $(TEST_STEPS)
+
+# The step list as this machine has it, for the summary once the tools are in.
+test-steps:
+	@echo $(TEST_STEPS)
 
 # The set-up script against stand-ins for sudo and apt-get.
 test-setup:
