@@ -67,9 +67,13 @@ WINDOWS_TOOLS := $(shell command -v x86_64-w64-mingw32-g++-posix > /dev/null && 
 CLANG_TIDY := $(shell command -v clang-tidy > /dev/null && echo found)
 CROSS_TARGETS := aarch64 armhf i686 s390x
 
-# The steps, the longest first, so that none of them starts late.
-TEST_STEPS := build test-sanitize $(if $(WINDOWS_TOOLS),windows-build,) $(addprefix test-cross-,$(CROSS_TARGETS)) \
-  $(if $(CLANG_TIDY),lint,skip-lint) test-other-release test-release \
+# The steps, the longest first, so that none of them starts late. make starts
+# them in this order as slots free up, and passes over a step whose
+# prerequisite is still running until it has been through the whole list:
+# the cross steps, which wait for the release program, come after enough
+# long steps to keep the slots busy until it is built.
+TEST_STEPS := build test-sanitize $(if $(WINDOWS_TOOLS),windows-build,) $(if $(CLANG_TIDY),lint,skip-lint) \
+  $(addprefix test-cross-,$(CROSS_TARGETS)) test-other-release test-release \
   $(if $(WINDOWS_TOOLS),package-windows windows-suite,skip-windows) fuzz-build test-fuzz package test-package \
   test-valgrind test-msvc test-setup
 test-suites: $(TEST_STEPS)
