@@ -67,11 +67,9 @@ WINDOWS_TOOLS := $(shell command -v x86_64-w64-mingw32-g++-posix > /dev/null && 
 CLANG_TIDY := $(shell command -v clang-tidy > /dev/null && echo found)
 CROSS_TARGETS := aarch64 armhf i686 s390x
 
-# The steps, the longest first, so that none of them starts late. make starts
-# them in this order as slots free up, and passes over a step whose
-# prerequisite is still running until it has been through the whole list:
-# the cross steps, which wait for the release program, come after enough
-# long steps to keep the slots busy until it is built.
+# The steps, the longest first: make starts them in this order as slots free
+# up, but passes over a step whose prerequisite is still running (the cross
+# steps wait for the release program) until it has been through the list.
 TEST_STEPS := build test-sanitize $(if $(WINDOWS_TOOLS),windows-build,) $(if $(CLANG_TIDY),lint,skip-lint) \
   $(addprefix test-cross-,$(CROSS_TARGETS)) test-other-release test-release \
   $(if $(WINDOWS_TOOLS),package-windows windows-suite,skip-windows) fuzz-build test-fuzz package test-package \
@@ -229,7 +227,7 @@ skip-windows:
 test-cross: $(addprefix test-cross-,$(CROSS_TARGETS)) test-msvc
 
 test-cross-%: build
-	+$(STEP) tests/cross/run_matrix.sh build/tul $*
+	+$(STEP) env JOBS=$(JOBS) tests/cross/run_matrix.sh build/tul $*
 	$(PASSED)
 
 # The Windows sources checked by clang in MSVC mode.
