@@ -1,6 +1,7 @@
 # Drives the CMake builds: the release program, the test suites, the
-# benchmarks and the packages. Each build tree is configured and built by
-# exactly one target with one set of options, so any -j is safe.
+# benchmarks and the packages. Each build tree is configured by exactly one
+# target with one set of options and builds only what its target runs, so
+# any -j is safe.
 JOBS ?= $(shell nproc)
 # The first of the given compilers that is installed.
 first_found = $(firstword $(foreach compiler,$(1),$(if $(shell command -v $(compiler)),$(compiler))))
@@ -17,111 +18,163 @@ WERROR ?= $(if $(filter-out $(USER_GOALS),$(or $(MAKECMDGOALS),build)),ON,OFF)
 # How long `make fuzz` runs each fuzz target, and how long `make test` does.
 FUZZ_SECONDS ?= 60
 FUZZ_TEST_SECONDS ?= 3
+# How many jobs `make test` runs at once: its steps and their compilers share
+# these slots; a step's tests run JOBS at a time besides.
+TEST_SLOTS ?= $(shell echo $$(($(JOBS) + 2)))
+
+# Under make -j the builds take their jobs from make's slots; otherwise each
+# build runs JOBS at a time. The lines that build start with + to get the slots.
+parallel = $(if $(findstring jobserver,$(MAKEFLAGS)),,-j $(JOBS))
+# Each command of a step of `make test` goes through run-step, which keeps its
+# output in build-logs/STEP.log and shows it if the command fails; run on its
+# own, a step's output goes to the terminal as usual.
+STEP = @scripts/run-step $@
+PASSED = @scripts/run-step --passed $@
 
 .DEFAULT_GOAL := build
-.PHONY: build run test test-suites test-setup test-release test-other-release test-sanitize test-valgrind fuzz-build fuzz test-fuzz \
-  package package-steps test-package windows-build test-windows windows-suite windows-steps skip-windows \
-  package-windows test-cross bench bench-check bench-budgets clean lint skip-lint
+.PHONY: build run check test test-suites test-steps test-setup test-release test-other-release test-sanitize test-valgrind \
+  fuzz-build fuzz test-fuzz package package-steps test-package windows-build test-windows windows-suite windows-steps \
+  skip-windows package-windows test-cross test-msvc bench bench-check bench-budgets clean lint skip-lint
 
-# The release tree: the program, and the tests and benchmarks where their
-# libraries are installed.
+# The release tree: the program alone. Its tests and benchmarks are
+# configured where their libraries are installed, and built by the targets
+# that run them (check, bench).
 build:
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=$(CXX_RELEASE) -DTUL_WERROR=$(WERROR)
-	cmake --build build -j $(JOBS)
+	$(STEP) cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=$(CXX_RELEASE) -DTUL_WERROR=$(WERROR)
+	+$(STEP) cmake --build build --target tul tul-factor $(parallel)
+	$(PASSED)
 
 run: build
 	./build/tul
 
-# Installs what the suites need, then runs them all; the sub-make looks for
-# the Windows tools only after that.
+# The quick tier for the edit-build-test loop: the release tree's own suite.
+check: test-release
+
+# The whole developers' suite: installs what it needs, then runs its steps
+# side by side, each step's output in build-logs/, and ends with one line
+# that says what passed.
 test:
 	@scripts/install-test-deps
-	$(MAKE) test-suites
+	@rm -rf build-logs && mkdir -p build-logs && date +%s > build-logs/.start
+	+@export TUL_STEP_LOGS=$(CURDIR)/build-logs; \
+	$(MAKE) --no-print-directory -k $(if $(findstring jobserver,$(MAKEFLAGS)),,-j $(TEST_SLOTS)) test-suites; \
+	scripts/run-step --summary $$($(MAKE) --no-print-directory -s test-steps)
 
 # The Windows build joins the tests wherever it can be cross-built and run.
 WINDOWS_TOOLS := $(shell command -v x86_64-w64-mingw32-g++-posix > /dev/null && \
   command -v wine > /dev/null && echo found)
 # So does the lint, wherever clang-tidy is installed.
 CLANG_TIDY := $(shell command -v clang-tidy > /dev/null && echo found)
+CROSS_TARGETS := aarch64 armhf i686 s390x
 
-test-suites: test-setup test-release test-other-release test-valgrind test-sanitize test-fuzz test-package \
-  $(if $(WINDOWS_TOOLS),windows-suite,skip-windows) $(if $(CLANG_TIDY),lint,skip-lint) test-cross
+# The steps, the longest first: make starts them in this order as slots free
+# up, but passes over a step whose prerequisite is still running (the cross
+# steps wait for the release program) until it has been through the list.
+TEST_STEPS := build test-sanitize $(if $(WINDOWS_TOOLS),windows-build,) $(if $(CLANG_TIDY),lint,skip-lint) \
+  $(addprefix test-cross-,$(CROSS_TARGETS)) test-other-release test-release \
+  $(if $(WINDOWS_TOOLS),package-windows windows-suite,skip-windows) fuzz-build test-fuzz package test-package \
+  test-valgrind test-msvc test-setup
+test-suites: $(TEST_STEPS)
+
+# The step list as this machine has it, for the summary once the tools are in.
+test-steps:
+	@echo $(TEST_STEPS)
 
 # The set-up script against stand-ins for sudo and apt-get.
 test-setup:
-	tests/setup/install_test_deps_test.sh
+	$(STEP) tests/setup/install_test_deps_test.sh
+	$(PASSED)
 
+# The release tree's suite, built by the release compiler.
 test-release: build
-	ctest --test-dir build --output-on-failure --no-tests=error -j $(JOBS)
+	@grep -qx 'TUL_TESTS_BUILT:INTERNAL=TRUE' build/CMakeCache.txt || { echo "the release tree has no tests:" \
+	  "they need GoogleTest and GoogleMock (Debian: libgtest-dev libgmock-dev; make test installs them)"; exit 1; }
+	+$(STEP) cmake --build build --target tul_tests $(parallel)
+	$(STEP) ctest --test-dir build --output-on-failure --no-tests=error -j $(JOBS)
+	$(PASSED)
 
 # The release suite built by the other compiler as well: optimisation brings
 # out warnings and faults that neither the release compiler nor a Debug build
 # shows (g++ alone is what a bare machine has).
 test-other-release:
-	cmake -S . -B build-other -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=$(CXX_SANITIZE) -DTUL_WERROR=ON \
+	$(STEP) cmake -S . -B build-other -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=$(CXX_SANITIZE) -DTUL_WERROR=ON \
 	  -DTUL_BUILD_TESTS=ON -DTUL_BUILD_BENCH=OFF
-	cmake --build build-other -j $(JOBS)
-	ctest --test-dir build-other --output-on-failure --no-tests=error -j $(JOBS)
+	+$(STEP) cmake --build build-other --target tul_tests $(parallel)
+	$(STEP) ctest --test-dir build-other --output-on-failure --no-tests=error -j $(JOBS)
+	$(PASSED)
 
 # The same suite built by the other compiler with AddressSanitizer and
 # UndefinedBehaviorSanitizer; any report fails the run.
 test-sanitize:
-	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=$(CXX_SANITIZE) -DTUL_WERROR=ON \
+	$(STEP) cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=$(CXX_SANITIZE) -DTUL_WERROR=ON \
 	  -DTUL_SANITIZE=ON -DTUL_BUILD_TESTS=ON -DTUL_BUILD_BENCH=OFF
-	cmake --build build-sanitize -j $(JOBS)
-	ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j $(JOBS)
+	+$(STEP) cmake --build build-sanitize --target tul_tests $(parallel)
+	$(STEP) ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j $(JOBS)
+	$(PASSED)
 
 # A handful of whole runs of the release program under valgrind, when it is
 # installed.
 test-valgrind: build
-	tests/valgrind/whole_runs.sh build/tul
+	$(STEP) tests/valgrind/whole_runs.sh build/tul
+	$(PASSED)
 
 # The libFuzzer targets, with everything they reach instrumented and sanitized.
 fuzz-build:
-	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(CXX_FUZZ) -DTUL_WERROR=ON \
+	$(STEP) cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(CXX_FUZZ) -DTUL_WERROR=ON \
 	  -DTUL_FUZZ=ON -DTUL_BUILD_TESTS=OFF -DTUL_BUILD_BENCH=OFF
-	cmake --build build-fuzz -j $(JOBS)
+	+$(STEP) cmake --build build-fuzz --target tul_fuzzers $(parallel)
+	$(PASSED)
 
 fuzz: fuzz-build
 	tests/fuzz/run_fuzzers.sh $(FUZZ_SECONDS)
 
 test-fuzz: fuzz-build
-	tests/fuzz/run_fuzzers.sh $(FUZZ_TEST_SECONDS)
+	$(STEP) tests/fuzz/run_fuzzers.sh $(FUZZ_TEST_SECONDS)
+	$(PASSED)
 
 # The Debian package, build-package/tul_<version>_<arch>.deb, from a tree of
 # its own built with Debian's build flags (hardening included); the other
 # trees and a plain CMake build keep their own flags. Its checks install
-# nothing on the machine.
+# nothing on the machine. The flags are read by a second make, once
+# dpkg-buildflags is surely installed.
 DPKG_FLAGS = $(shell DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get $(1))
 package:
 	@scripts/install-test-deps --only --package
-	$(MAKE) package-steps WERROR=$(WERROR)
+	+@$(MAKE) --no-print-directory package-steps WERROR=$(WERROR)
 
 package-steps:
-	cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=$(CXX_RELEASE) -DTUL_WERROR=$(WERROR) \
-	  -DTUL_BUILD_TESTS=OFF -DTUL_BUILD_BENCH=OFF \
+	@scripts/run-step package cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_CXX_COMPILER=$(CXX_RELEASE) -DTUL_WERROR=$(WERROR) -DTUL_BUILD_TESTS=OFF -DTUL_BUILD_BENCH=OFF \
 	  "-DCMAKE_CXX_FLAGS=$(call DPKG_FLAGS,CPPFLAGS) $(call DPKG_FLAGS,CXXFLAGS)" \
 	  "-DCMAKE_EXE_LINKER_FLAGS=$(call DPKG_FLAGS,LDFLAGS)"
-	cmake --build build-package -j $(JOBS)
-	cd build-package && cpack -G DEB
+	+@scripts/run-step package cmake --build build-package $(parallel)
+	@cd build-package && ../scripts/run-step package cpack -G DEB
+	@scripts/run-step --passed package
 
 test-package: build package
-	tests/package/check_install.sh build
-	tests/package/check_deb.sh build-package
+	$(STEP) tests/package/check_install.sh build
+	$(STEP) tests/package/check_deb.sh build-package
+	$(PASSED)
 
-# Runs the benchmarks of the release tree.
+# Runs the benchmarks of the release tree; each target builds what it runs.
+bench_built = @grep -qx 'TUL_BENCH_BUILT:INTERNAL=TRUE' build/CMakeCache.txt || \
+  { echo "the benchmarks need Google Benchmark (Debian: libbenchmark-dev)"; exit 1; }
 bench: build
-	@test -x build/tul_engine_benchmarks || \
-	  { echo "the benchmarks need Google Benchmark (Debian: libbenchmark-dev)"; exit 1; }
+	$(bench_built)
+	+cmake --build build --target tul_engine_benchmarks $(parallel)
 	./build/tul_engine_benchmarks
 
 # Instruction counts (callgrind) of fixed inputs through each stage of the
 # engine against the budgets in bench/cost_budgets.txt; bench-budgets records
 # this build's counts as the new budgets.
 bench-check: build
+	$(bench_built)
+	+cmake --build build --target tul-cost-stages $(parallel)
 	bench/cost_check.sh check build
 
 bench-budgets: build
+	$(bench_built)
+	+cmake --build build --target tul-cost-stages $(parallel)
 	bench/cost_check.sh record build
 
 # tul.exe and its unit tests cross-built with MinGW-w64 and run under wine in a
@@ -135,20 +188,23 @@ test-windows:
 
 # The build runs each test program under wine to list its tests.
 windows-build:
-	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+	$(STEP) cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
 	  -DTUL_WERROR=ON -DTUL_BUILD_TESTS=ON -DTUL_BUILD_BENCH=OFF
-	$(WINE) cmake --build build-windows -j $(JOBS)
+	+$(STEP) $(WINE) cmake --build build-windows --target tul_tests $(parallel)
+	$(PASSED)
 
 # The zip, build-windows-package/tul-<version>-win64.zip, needs MinGW-w64 alone.
 package-windows:
 	@scripts/install-test-deps --only --mingw
-	cmake -S . -B build-windows-package -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+	$(STEP) cmake -S . -B build-windows-package -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
 	  -DTUL_WERROR=$(WERROR) -DTUL_BUILD_TESTS=OFF -DTUL_BUILD_BENCH=OFF
-	cmake --build build-windows-package -j $(JOBS)
-	cd build-windows-package && cpack -G ZIP
+	+$(STEP) cmake --build build-windows-package $(parallel)
+	@cd build-windows-package && ../scripts/run-step $@ cpack -G ZIP
+	$(PASSED)
 
 windows-suite: build windows-build package-windows
-	$(WINE) $(MAKE) windows-steps
+	+$(STEP) $(WINE) $(MAKE) --no-print-directory windows-steps
+	$(PASSED)
 
 # Run by windows-suite alone, once its trees are built, with one wine server
 # for all the steps. wine now and then fails to start a program at all (no
@@ -162,23 +218,32 @@ windows-steps:
 	tests/package/check_zip.sh build-windows-package
 
 skip-windows:
-	@echo "test-windows skipped: needs x86_64-w64-mingw32-g++-posix and wine (make test-windows installs them)"
+	@scripts/run-step --skipped $@ "test-windows skipped: needs x86_64-w64-mingw32-g++-posix and wine" \
+	  "(make test-windows installs them)"
 
 # Static cross builds for aarch64, armhf, i686 and s390x run under qemu-user
-# against build/tul, and the Windows sources checked by clang in MSVC mode;
-# each part skips with a line naming the package it lacks.
-test-cross: build
-	JOBS=$(JOBS) tests/cross/run_matrix.sh build/tul
-	tests/msvc/syntax_check.sh
+# against build/tul, one target a step; each skips with a line naming the
+# package it lacks.
+test-cross: $(addprefix test-cross-,$(CROSS_TARGETS)) test-msvc
+
+test-cross-%: build
+	+$(STEP) env JOBS=$(JOBS) tests/cross/run_matrix.sh build/tul $*
+	$(PASSED)
+
+# The Windows sources checked by clang in MSVC mode.
+test-msvc:
+	$(STEP) tests/msvc/syntax_check.sh
+	$(PASSED)
 
 # clang-tidy with the checks of .clang-tidy over every source file, the fuzz
 # targets included; the tree is configured for it, not built.
 lint:
-	cmake -S . -B build-lint -DCMAKE_CXX_COMPILER=$(CXX_FUZZ) -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DTUL_FUZZ=ON > /dev/null
-	tests/lint/run_clang_tidy.sh build-lint $(JOBS)
+	$(STEP) cmake -S . -B build-lint -DCMAKE_CXX_COMPILER=$(CXX_FUZZ) -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DTUL_FUZZ=ON
+	$(STEP) tests/lint/run_clang_tidy.sh build-lint $(JOBS)
+	$(PASSED)
 
 skip-lint:
-	@echo "lint skipped: needs clang-tidy"
+	@scripts/run-step --skipped $@ "lint skipped: needs clang-tidy"
 
 clean:
 	rm -rf build build-*

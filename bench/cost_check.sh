@@ -15,7 +15,7 @@ stages_program=$build/tul-cost-stages
 margin_percent=4
 
 command -v valgrind > /dev/null || { echo "bench-check needs valgrind (Debian: valgrind)"; exit 2; }
-[ -x "$stages_program" ] || { echo "no $stages_program: build the release tree first (make build)"; exit 2; }
+[ -x "$stages_program" ] || { echo "no $stages_program: make bench-check builds it"; exit 2; }
 # Counts depend on the compiler that built the engine, so the budgets name it.
 compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
 compiler_version=$("$compiler" --version | head -n 1)

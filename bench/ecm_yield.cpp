@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "bench/input_sets.hpp"
 #include "factor/ecm/batch_inversion.hpp"
 #include "factor/ecm/curve_families.hpp"
 #include "factor/ecm/lanes.hpp"
@@ -22,6 +21,7 @@
 #include "factor/ecm/stage_two.hpp"
 #include "factor/factor_table.hpp"
 #include "factor/factorize.hpp"
+#include "tests/input_sets/input_sets.hpp"
 
 namespace {
 
@@ -70,8 +70,8 @@ void measure(uint64_t n, uint64_t p, Yields& yields) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    tul::bench::InputClass inputClass = tul::bench::InputClass::balanced;
-    if (argc > 1 && !tul::bench::inputClassNamed(argv[1], inputClass)) {
+    tul::inputs::InputClass inputClass = tul::inputs::InputClass::balanced;
+    if (argc > 1 && !tul::inputs::inputClassNamed(argv[1], inputClass)) {
         std::fprintf(stderr, "usage: tul-ecm-yield [CLASS [COUNT [SEED]]]\n");
         return 2;
     }
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     const uint64_t seed = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 1;
     Yields yields{};
     int values = 0;
-    for (const uint64_t n : tul::bench::makeInputSet(inputClass, count, seed)) {
+    for (const uint64_t n : tul::inputs::makeInputSet(inputClass, count, seed)) {
         tul::FactorTable table;
         if (tul::factorize(n, table) != 2 || table.exponent[1] != 1 || table.exponent[2] != 1) continue;
         ++values;

@@ -7,7 +7,6 @@
 #include <random>
 #include <vector>
 
-#include "bench/input_sets.hpp"
 #include "factor/cpu/cpu_features.hpp"
 #include "factor/ecm/find_factor.hpp"
 #include "factor/factorize.hpp"
@@ -16,19 +15,20 @@
 #include "factor/rho/pollard_rho.hpp"
 #include "factor/trial/found_primes.hpp"
 #include "factor/trial/trial_division.hpp"
+#include "tests/input_sets/input_sets.hpp"
 
 namespace {
 
-using tul::bench::InputClass;
+using tul::inputs::InputClass;
 
 constexpr uint64_t kSeed = 1;
 
 const std::vector<uint64_t>& inputSet(InputClass inputClass) {
     static const std::vector<uint64_t> sets[] = {
-        tul::bench::makeInputSet(InputClass::random, 1000, kSeed),
-        tul::bench::makeInputSet(InputClass::semiprime, 1000, kSeed),
-        tul::bench::makeInputSet(InputClass::prime, 1000, kSeed),
-        tul::bench::makeInputSet(InputClass::unbalanced, 1000, kSeed),
+        tul::inputs::makeInputSet(InputClass::random, 1000, kSeed),
+        tul::inputs::makeInputSet(InputClass::semiprime, 1000, kSeed),
+        tul::inputs::makeInputSet(InputClass::prime, 1000, kSeed),
+        tul::inputs::makeInputSet(InputClass::unbalanced, 1000, kSeed),
     };
     return sets[static_cast<int>(inputClass)];
 }

@@ -13,10 +13,10 @@
 #include <cstring>
 #include <vector>
 
-#include "bench/input_sets.hpp"
 #include "factor/cpu/lane_path.hpp"
 #include "factor/factor_table.hpp"
 #include "factor/factorize.hpp"
+#include "tests/input_sets/input_sets.hpp"
 
 namespace {
 
@@ -105,10 +105,10 @@ int main(int argc, char** argv) {
                 "slowest value");
     const char* const names[] = {"random", "semiprime", "prime", "unbalanced", "top", "small", "balanced", "full"};
     for (const char* name : names) {
-        tul::bench::InputClass inputClass;
-        tul::bench::inputClassNamed(name, inputClass);
-        const int classCount = inputClass == tul::bench::InputClass::small ? 1000000 : count;
-        timeClass(name, tul::bench::makeInputSet(inputClass, classCount, seed));
+        tul::inputs::InputClass inputClass;
+        tul::inputs::inputClassNamed(name, inputClass);
+        const int classCount = inputClass == tul::inputs::InputClass::small ? 1000000 : count;
+        timeClass(name, tul::inputs::makeInputSet(inputClass, classCount, seed));
     }
     return 0;
 }

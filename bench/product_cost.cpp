@@ -1,11 +1,9 @@
 // Developer tool: the cost of one modular product, scalar (montgomery.hpp)
-// against eight-lane AVX-512 IFMA (vector_montgomery.hpp) and four-lane AVX2
-// (avx2_montgomery.hpp), with 1 to 16 independent chains of products in
-// flight, in cycles of this core a lane (the clock is measured by a chain of
-// dependent additions, one cycle each); then what each would cost an ECM curve
-// of each plan, taking the products alone.
-// Usage: tul-product-cost         (pin it: taskset -c 4 build/tul-product-cost)
-//        tul-product-cost check   (the AVX2 products against 128-bit remainders)
+// against eight-lane AVX-512 IFMA (montgomery_avx512.hpp), with 1 to 16
+// independent chains of products in flight, in cycles of this core a lane (the
+// clock is measured by a chain of dependent additions, one cycle each); then
+// what each would cost an ECM curve of each plan, taking the products alone.
+// Usage: tul-product-cost   (pin it: taskset -c 4 build/tul-product-cost)
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -13,11 +11,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <string_view>
 #include <vector>
 
-#include "bench/avx2_montgomery.hpp"
-#include "bench/avx2_product_check.hpp"
 #include "factor/arith/montgomery.hpp"
 #include "factor/cpu/cpu_features.hpp"
 #include "factor/cpu/vector_target.hpp"
@@ -113,71 +108,6 @@ template <int kChains>
 }
 TUL_VECTOR_TARGET_END
 
-TUL_AVX2_TARGET_BEGIN
-// The chains start from small values, which are residues of either kind.
-template <int kChains, tul::avx2::Range kRange>
-[[gnu::noinline]] double limbNanoseconds(uint64_t n) {
-    tul::avx2::Plain moduli;
-    moduli.fill(n);
-    const tul::avx2::LimbModulus m = tul::avx2::makeLimbModulus(moduli);
-    return bestNanoseconds(kChains, [&] {
-        std::array<tul::avx2::Limbs, kChains> x;
-        for (int c = 0; c < kChains; ++c) x[c] = tul::avx2::limbsOf(_mm256_set1_epi64x(3 + c));
-        const tul::avx2::Limbs y = tul::avx2::limbsOf(_mm256_set1_epi64x(12345));
-        const Clock::time_point begin = Clock::now();
-        for (int i = 0; i < kSteps; ++i) {
-            for (int c = 0; c < kChains; ++c) x[c] = tul::avx2::mul<kRange>(m, x[c], y);
-        }
-        const double seconds = secondsSince(begin);
-        uint64_t sum = 0;
-        for (const tul::avx2::Limbs& v : x) sum ^= tul::avx2::store(tul::avx2::wholeOf(v))[0];
-        if (sum == 1) std::puts("");
-        return seconds;
-    });
-}
-
-template <int kChains>
-[[gnu::noinline]] double halfNanoseconds(uint64_t n) {
-    tul::avx2::Plain moduli;
-    moduli.fill(n);
-    const tul::avx2::HalfModulus m = tul::avx2::makeHalfModulus(moduli);
-    return bestNanoseconds(kChains, [&] {
-        std::array<tul::avx2::Halves, kChains> x;
-        for (int c = 0; c < kChains; ++c) x[c] = tul::avx2::halvesOf(_mm256_set1_epi64x(3 + c));
-        const tul::avx2::Halves y = tul::avx2::halvesOf(_mm256_set1_epi64x(12345));
-        const Clock::time_point begin = Clock::now();
-        for (int i = 0; i < kSteps; ++i) {
-            for (int c = 0; c < kChains; ++c) x[c] = tul::avx2::mul(m, x[c], y);
-        }
-        const double seconds = secondsSince(begin);
-        uint64_t sum = 0;
-        for (const tul::avx2::Halves& v : x) sum ^= tul::avx2::store(tul::avx2::wholeOf(v))[0];
-        if (sum == 1) std::puts("");
-        return seconds;
-    });
-}
-
-template <int kChains, tul::avx2::Sign kSign>
-[[gnu::noinline]] double doubleNanoseconds(uint64_t n) {
-    tul::avx2::Plain moduli;
-    moduli.fill(n);
-    const tul::avx2::DoubleModulus m = tul::avx2::makeDoubleModulus(moduli);
-    return bestNanoseconds(kChains, [&] {
-        std::array<tul::avx2::Doubles, kChains> x;
-        for (int c = 0; c < kChains; ++c) x[c] = {_mm256_set1_pd(3.0 + c)};
-        const tul::avx2::Doubles y{_mm256_set1_pd(12345.0)};
-        const Clock::time_point begin = Clock::now();
-        for (int i = 0; i < kSteps; ++i) {
-            for (int c = 0; c < kChains; ++c) x[c] = tul::avx2::mulDouble<kSign>(m, x[c], y);
-        }
-        const double seconds = secondsSince(begin);
-        uint64_t sum = 0;
-        for (const tul::avx2::Doubles v : x) sum ^= tul::avx2::integersOf(v)[0];
-        if (sum == 1) std::puts("");
-        return seconds;
-    });
-}
-TUL_AVX2_TARGET_END
 #endif
 
 // One kernel's row: nanoseconds a product of all its lanes with 1, 2, 4, 8
@@ -265,10 +195,9 @@ void printCurveEstimates(const std::vector<Row>& rows, double cycles) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (argc == 2 && std::string_view(argv[1]) == "check") return checkAvx2Products();
+int main(int argc, char**) {
     if (argc != 1) {
-        std::fputs("usage: tul-product-cost [check]\n", stderr);
+        std::fputs("usage: tul-product-cost\n", stderr);
         return 2;
     }
     const double cycles = cyclesPerNanosecond();
@@ -296,46 +225,8 @@ int main(int argc, char** argv) {
     } else {
         std::puts("vector lanes skipped: this CPU (or this build) has no AVX-512 IFMA");
     }
-    if (tul::avx2::cpuHasAvx2()) {
-        using tul::avx2::Range;
-        using tul::avx2::Sign;
-        constexpr uint64_t kBelow60 = tul::avx2::kLazyLimit - 93;
-        constexpr uint64_t kBelow50 = tul::avx2::kDoubleLimit - 27;
-        rows.push_back({"AVX2, 2 x 32-bit halves, any n",
-                        4,
-                        64,
-                        {halfNanoseconds<1>(kFull), halfNanoseconds<2>(kFull), halfNanoseconds<4>(kFull),
-                         halfNanoseconds<8>(kFull), halfNanoseconds<16>(kFull)}});
-        rows.push_back({"AVX2, 2 x 31-bit limbs, n < 2^62",
-                        4,
-                        62,
-                        {limbNanoseconds<1, Range::Reduced>(kBelow62), limbNanoseconds<2, Range::Reduced>(kBelow62),
-                         limbNanoseconds<4, Range::Reduced>(kBelow62), limbNanoseconds<8, Range::Reduced>(kBelow62),
-                         limbNanoseconds<16, Range::Reduced>(kBelow62)}});
-        rows.push_back({"AVX2, the same lazy, n < 2^60",
-                        4,
-                        60,
-                        {limbNanoseconds<1, Range::Lazy>(kBelow60), limbNanoseconds<2, Range::Lazy>(kBelow60),
-                         limbNanoseconds<4, Range::Lazy>(kBelow60), limbNanoseconds<8, Range::Lazy>(kBelow60),
-                         limbNanoseconds<16, Range::Lazy>(kBelow60)}});
-        rows.push_back({"AVX2, doubles, n < 2^50",
-                        4,
-                        50,
-                        {doubleNanoseconds<1, Sign::Unsigned>(kBelow50), doubleNanoseconds<2, Sign::Unsigned>(kBelow50),
-                         doubleNanoseconds<4, Sign::Unsigned>(kBelow50), doubleNanoseconds<8, Sign::Unsigned>(kBelow50),
-                         doubleNanoseconds<16, Sign::Unsigned>(kBelow50)}});
-        rows.push_back({"AVX2, doubles signed, n < 2^50",
-                        4,
-                        50,
-                        {doubleNanoseconds<1, Sign::Signed>(kBelow50), doubleNanoseconds<2, Sign::Signed>(kBelow50),
-                         doubleNanoseconds<4, Sign::Signed>(kBelow50), doubleNanoseconds<8, Sign::Signed>(kBelow50),
-                         doubleNanoseconds<16, Sign::Signed>(kBelow50)}});
-    } else {
-        std::puts("AVX2 lanes skipped: this CPU (or its OS) has no AVX2 and FMA");
-    }
 #else
     std::puts("vector lanes skipped: this build has no AVX-512 IFMA");
-    std::puts("AVX2 lanes skipped: this build has none");
 #endif
     printCosts(rows, cycles);
     printCurveEstimates(rows, cycles);

@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "bench/input_sets.hpp"
 #include "factor/cpu/cpu_features.hpp"
 #include "factor/cpu/vector_target.hpp"
 #include "factor/factorize_steps.hpp"
@@ -19,6 +18,7 @@
 #include "factor/trial/found_primes.hpp"
 #include "factor/trial/trial_division.hpp"
 #include "factor/trial/trial_division_paths.hpp"
+#include "tests/input_sets/input_sets.hpp"
 
 namespace {
 
@@ -33,9 +33,9 @@ struct Call {
     int last;
 };
 
-std::vector<Call> callsOf(tul::bench::InputClass inputClass, int count) {
+std::vector<Call> callsOf(tul::inputs::InputClass inputClass, int count) {
     std::vector<Call> calls;
-    for (const uint64_t n : tul::bench::makeInputSet(inputClass, count, 1)) {
+    for (const uint64_t n : tul::inputs::makeInputSet(inputClass, count, 1)) {
         tul::FoundPrimes found;
         uint64_t rest = tul::divideOutTwos(n, found);
         calls.push_back({rest, 0, tul::kFirstTrialPrimes});
@@ -73,8 +73,8 @@ int main(int argc, char** argv) {
     std::printf("%-11s %8s %10s %10s %8s\n", "class", "calls", "scalar ns", "vector ns", "ratio");
     const char* names[] = {"random", "prime", "unbalanced", "semiprime", "top"};
     for (const char* name : names) {
-        tul::bench::InputClass inputClass{};
-        tul::bench::inputClassNamed(name, inputClass);
+        tul::inputs::InputClass inputClass{};
+        tul::inputs::inputClassNamed(name, inputClass);
         const std::vector<Call> calls = callsOf(inputClass, count);
         std::vector<double> best(paths.size(), 1e9);
         for (int round = 0; round < kRounds; ++round) {

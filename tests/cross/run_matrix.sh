@@ -5,7 +5,8 @@
 # against the host's program. The i686 suites also run natively on an x86-64 machine.
 # Usage: tests/cross/run_matrix.sh HOST_PROGRAM [TARGET...]
 #   TARGET is aarch64, armhf, i686 or s390x (default: all four); JOBS sets
-#   the build's parallel jobs.
+#   the build's parallel jobs, unless it runs under make -j, whose job slots
+#   the build then shares.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -13,7 +14,8 @@ host_program=$1
 shift
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(aarch64 armhf i686 s390x)
-jobs=${JOBS:-$(nproc)}
+parallel=(-j "${JOBS:-$(nproc)}")
+[[ ${MAKEFLAGS:-} == *jobserver* ]] && parallel=()
 values=3000
 
 triple() {
@@ -73,7 +75,7 @@ run_target() {
   : > "$log"
   step "configure" cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DTUL_WERROR=ON -DTUL_BUILD_TESTS=ON -DTUL_BUILD_BENCH=OFF || return 1
-  step "build" cmake --build "$build" -j "$jobs" \
+  step "build" cmake --build "$build" "${parallel[@]}" \
     --target tul tul-factor tul-make-input-set tul_unit_tests tul_engine_tests tul_batch_tests || return 1
   step "unit tests under $qemu" "$qemu" "$build/tests/unit/tul_unit_tests" "$unit_filter" || return 1
   step "engine tests under $qemu" "$qemu" "$build/tests/engine/tul_engine_tests" || return 1

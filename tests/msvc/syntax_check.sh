@@ -11,9 +11,18 @@
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 
-mingw=/usr/lib/gcc/x86_64-w64-mingw32/12-posix
-if ! command -v clang++ > /dev/null || [ ! -d "$mingw/include/c++" ]; then
-  echo "MSVC syntax check skipped: needs clang++ (Debian clang) and the MinGW-w64 C++ headers (Debian g++-mingw-w64-x86-64-posix)"
+# The skip line names only what is missing here.
+missing=()
+command -v clang++ > /dev/null || missing+=("clang++ (Debian clang)")
+# MinGW-w64's C++ headers, of whichever version of its g++ is installed.
+mingw=$(compgen -G "/usr/lib/gcc/x86_64-w64-mingw32/*-posix" | sort -V | tail -n 1)
+if ! command -v x86_64-w64-mingw32-g++-posix > /dev/null || [ ! -d "$mingw/include/c++" ]; then
+  missing+=("MinGW-w64's g++ and C++ headers (Debian g++-mingw-w64-x86-64-posix)")
+fi
+if [ ${#missing[@]} -gt 0 ]; then
+  needs=${missing[0]}
+  [ ${#missing[@]} -eq 1 ] || needs+=" and ${missing[1]}"
+  echo "MSVC syntax check skipped: needs $needs"
   exit 0
 fi
 work=$(mktemp -d)

@@ -14,22 +14,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
 
-# qemu64 has neither AVX nor AVX-512. It is named: qemu-user 7.2's default
-# model emulates AVX2, under which tul-product-cost would time its AVX2
-# products in emulation for minutes. tul-factor below runs on the default
-# model, which has no AVX-512 either.
-if ! qemu-x86_64 -cpu qemu64 "$build/tul-product-cost" > "$work/cost" 2>&1 ||
-  ! grep -q "vector lanes skipped" "$work/cost" || ! grep -q "AVX2 lanes skipped" "$work/cost"; then
-  echo "FAIL the CPU check under qemu-x86_64 does not report the vector and AVX2 lanes absent:"
-  head -n 5 "$work/cost"
-  status=1
-fi
-# The check mode of the AVX2 products skips them (status 77) rather than run one.
-qemu-x86_64 -cpu qemu64 "$build/tul-product-cost" check > "$work/avx2" 2>&1
-avx2_status=$?
-if [ $avx2_status -ne 77 ] || ! grep -q "AVX2 lanes skipped" "$work/avx2"; then
-  echo "FAIL the AVX2 check under qemu-x86_64 -cpu qemu64 did not skip (status $avx2_status):"
-  head -n 5 "$work/avx2"
+# qemu64 has neither AVX nor AVX-512: there the CPU check must report the
+# vector lanes absent, and the lanes' tests skip without running one of their
+# instructions.
+if ! qemu-x86_64 -cpu qemu64 "$build/tests/engine/tul_engine_tests" --gtest_filter='VectorLanesTest.*:LanePathTest.*' \
+  > "$work/lanes" 2>&1 || ! grep -q "vector lanes skipped" "$work/lanes"; then
+  echo "FAIL the CPU check under qemu-x86_64 -cpu qemu64 does not report the vector lanes absent:"
+  tail -n 10 "$work/lanes"
   status=1
 fi
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "bench/input_sets.hpp"
+#include "tests/input_sets/input_sets.hpp"
 #include "tests/support/run_program.hpp"
 #include "tests/support/xorshift.hpp"
 
 namespace {
 
-using tul::bench::InputClass;
+using tul::inputs::InputClass;
 
 std::string lines(const std::vector<uint64_t>& values) {
     std::string text;
@@ -58,7 +58,7 @@ struct ClassSet {
 class BatchVersusFactorClassTest : public ::testing::TestWithParam<ClassSet> {};
 
 TEST_P(BatchVersusFactorClassTest, SameAsFactor) {
-    expectSameAsFactor(tul::bench::makeInputSet(GetParam().inputClass, GetParam().count, kSeed));
+    expectSameAsFactor(tul::inputs::makeInputSet(GetParam().inputClass, GetParam().count, kSeed));
 }
 
 template <typename Param>

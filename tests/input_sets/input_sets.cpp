@@ -1,12 +1,12 @@
 // Input classes for measurement and differential checks. Primes are found
 // with the engine's own test; whoever uses a set checks it against `factor`.
-#include "bench/input_sets.hpp"
+#include "tests/input_sets/input_sets.hpp"
 
 #include <algorithm>
 
 #include "factor/primality/primality.hpp"
 
-namespace tul::bench {
+namespace tul::inputs {
 namespace {
 
 uint64_t uniform(std::mt19937_64& generator, uint64_t low, uint64_t high) {
@@ -91,4 +91,4 @@ std::vector<uint64_t> makeInputSet(InputClass inputClass, int count, uint64_t se
     return values;
 }
 
-}  // namespace tul::bench
+}  // namespace tul::inputs

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tul::bench {
+namespace tul::inputs {
 
 constexpr uint64_t kInputLimit = 9000000000000000000u;  // every value is below this
 
@@ -28,4 +28,4 @@ bool inputClassNamed(std::string_view name, InputClass& inputClass);
 
 std::vector<uint64_t> makeInputSet(InputClass inputClass, int count, uint64_t seed);
 
-}  // namespace tul::bench
+}  // namespace tul::inputs

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "bench/input_sets.hpp"
+#include "tests/input_sets/input_sets.hpp"
 
 int main(int argc, char** argv) {
-    tul::bench::InputClass inputClass;
-    if (argc != 4 || !tul::bench::inputClassNamed(argv[1], inputClass)) {
+    tul::inputs::InputClass inputClass;
+    if (argc != 4 || !tul::inputs::inputClassNamed(argv[1], inputClass)) {
         std::fprintf(
             stderr, "usage: tul-make-input-set random|semiprime|prime|unbalanced|top|small|balanced|full COUNT SEED\n");
         return 2;
@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     const int count = std::atoi(argv[2]);
     const uint64_t seed = std::strtoull(argv[3], nullptr, 10);
     std::string out;
-    for (const uint64_t value : tul::bench::makeInputSet(inputClass, count, seed)) {
+    for (const uint64_t value : tul::inputs::makeInputSet(inputClass, count, seed)) {
         out += std::to_string(value);
         out += '\n';
     }
