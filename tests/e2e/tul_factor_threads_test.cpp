@@ -17,13 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "bench/input_sets.hpp"
+#include "tests/input_sets/input_sets.hpp"
 #include "tests/support/child_process.hpp"
 #include "tests/support/run_program.hpp"
 
 namespace {
 
-using tul::bench::InputClass;
+using tul::inputs::InputClass;
 using tul::test::InputEnd;
 using tul::test::OutputEnd;
 using tul::test::ProgramRun;
@@ -70,7 +70,7 @@ void PrintTo(const ClassSet& set, std::ostream* out) { *out << set.name; }
 class ThreadsClassTest : public ::testing::TestWithParam<ClassSet> {};
 
 TEST_P(ThreadsClassTest, SameAsOneThread) {
-    expectSameAsOneThread(lines(tul::bench::makeInputSet(GetParam().inputClass, GetParam().count, 20270102)));
+    expectSameAsOneThread(lines(tul::inputs::makeInputSet(GetParam().inputClass, GetParam().count, 20270102)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -112,7 +112,7 @@ TEST(ThreadsTest, SameAsOneThreadWithBadWordsMixedIn) {
 
 // With -t or --threads and with the default, the same answers.
 TEST(ThreadsTest, EveryWayToSayTheNumber) {
-    const std::string input = lines(tul::bench::makeInputSet(InputClass::random, 3000, 7));
+    const std::string input = lines(tul::inputs::makeInputSet(InputClass::random, 3000, 7));
     const ProgramRun one = runOnThreads("1", withInput(input));
     for (const std::vector<std::string>& arguments :
          std::vector<std::vector<std::string>>{{"-t", "4"}, {"-t4"}, {"--threads", "4"}, {"--threads=4"}, {}}) {
