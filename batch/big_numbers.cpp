@@ -92,11 +92,14 @@ public:
             while (j < primes_.size() && mpz_cmp(primes_[j].value, primes_[i].value) == 0)
                 exponent += primes_[j++].multiplicity;
             const std::string prime = decimal(primes_[i].value);
+            // Appended a piece at a time: g++ 12 warns falsely (-Wrestrict)
+            // on " " + prime at -O2.
             if (exponents) {
-                line += " " + prime;
-                if (exponent > 1) line += "^" + std::to_string(exponent);
+                line += ' ';
+                line += prime;
+                if (exponent > 1) line.append(1, '^').append(std::to_string(exponent));
             } else {
-                for (unsigned long e = 0; e < exponent; ++e) line += " " + prime;
+                for (unsigned long e = 0; e < exponent; ++e) line.append(1, ' ').append(prime);
             }
             i = j;
         }

@@ -52,7 +52,7 @@ Points times(const L::Modulus& m, const Points& p, const Residues& a24, uint64_t
 class OddPrimeBits {
 public:
     explicit OddPrimeBits(int limit) : bits_(static_cast<size_t>(limit / 2 / 64 + 1)) {
-        const auto odd = static_cast<size_t>(limit / 2 + 1);  // entry i stands for 2i + 1
+        const size_t odd = static_cast<size_t>(limit) / 2 + 1;  // entry i stands for 2i + 1
         std::vector<uint8_t> composite(odd);
         for (size_t i = 1; (2 * i + 1) * (2 * i + 1) <= static_cast<size_t>(limit); ++i) {
             if (composite[i]) continue;
