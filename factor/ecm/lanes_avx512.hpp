@@ -1,5 +1,5 @@
 // ECM's lane arithmetic on AVX-512 IFMA: kVectors registers of eight lanes
-// each (vector_montgomery.hpp), so that several independent vector products
+// each (arith/montgomery_avx512.hpp), so that several independent vector products
 // are in flight at every step of a curve. One modulus in every lane (many
 // curves on one value) or one per lane (many values at once). Include this
 // only between TUL_VECTOR_TARGET_BEGIN and _END.

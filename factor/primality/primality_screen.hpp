@@ -1,5 +1,5 @@
 // The part of isPrime before its two ladders, shared with the test of many
-// values at once on the vector lanes (vector_primality.cpp), so that both
+// values at once on the vector lanes (primality_avx512.cpp), so that both
 // decide the same values the same way.
 #pragma once
 
