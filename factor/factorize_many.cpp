@@ -152,8 +152,18 @@ void factorizeOnScalarLanes(const uint64_t* values, int count, FactorTable* tabl
     std::vector<uint64_t> composites(pending.size());
     for (size_t slot = 0; slot < pending.size(); ++slot) composites[slot] = pending[slot].composite;
     std::vector<uint64_t> divisors(composites.size());
-    if (!composites.empty())
-        findFactorsEcm(composites.data(), static_cast<int>(composites.size()), divisors.data(), kEcmCurveBudget);
+    findFactorsPMinusOne(composites.data(), static_cast<int>(composites.size()), divisors.data());
+    std::vector<uint64_t> unsplit;
+    std::vector<size_t> slotOfUnsplit;
+    for (size_t slot = 0; slot < composites.size(); ++slot) {
+        if (divisors[slot] != 0) continue;
+        unsplit.push_back(composites[slot]);
+        slotOfUnsplit.push_back(slot);
+    }
+    std::vector<uint64_t> unsplitDivisors(unsplit.size());
+    if (!unsplit.empty())
+        findFactorsEcm(unsplit.data(), static_cast<int>(unsplit.size()), unsplitDivisors.data(), kEcmCurveBudget);
+    for (size_t u = 0; u < unsplit.size(); ++u) divisors[slotOfUnsplit[u]] = unsplitDivisors[u];
     for (size_t slot = 0; slot < pending.size(); ++slot) {
         const uint64_t n = composites[slot];
         const uint64_t divisor = divisors[slot] != 0 ? divisors[slot] : findFactorRho(n);

@@ -1,15 +1,21 @@
 // findFactorEcm and findFactorsEcm: the search on the vector lanes where the
 // CPU has them and they pay, else on the scalar lanes: residues below 2n and
 // no product corrected below 2^62, the sums left unreduced below 2^63, and
-// reduced from there on.
+// reduced from there on. findFactorsPMinusOne: P-1 on the scalar lanes, eight
+// values a round.
 #include "factor/ecm/find_factor.hpp"
 
 #include <algorithm>
+#include <array>
+#include <numeric>
+#include <vector>
 
+#include "factor/arith/gcd.hpp"
 #include "factor/cpu/lane_path.hpp"
 #include "factor/cpu/vector_target.hpp"
 #include "factor/ecm/lanes.hpp"
 #include "factor/ecm/many_values.hpp"
+#include "factor/ecm/p_minus_one.hpp"
 #include "factor/ecm/search.hpp"
 #include "factor/ecm/search_avx512.hpp"
 #include "factor/precondition.hpp"
@@ -54,7 +60,45 @@ void scalarRound(const ecm::Plan& plan, const uint64_t* n, ScalarQueue& lanes, u
                                                                                           maxCurves);
 }
 
+// P-1 on the values named by the first `active` of `values` (the rest of the
+// lanes repeat the first), one a lane.
+template <typename Sums>
+void pMinusOneRound(const uint64_t* n, const int* values, int active, uint64_t* divisor) {
+    using Lanes = ecm::ScalarLanes<Sums, kMostScalarLanes, ecm::ModulusPerLane>;
+    std::array<uint64_t, kMostScalarLanes> moduli;
+    for (int k = 0; k < kMostScalarLanes; ++k) moduli[k] = n[values[k < active ? k : 0]];
+    const typename Lanes::Modulus m = Lanes::perLane(moduli);
+    const ecm::PMinusOneResult<Lanes> result = ecm::pMinusOne<Lanes>(m, ecm::kPMinusOneManyValues);
+    const auto stageOne = Lanes::toPlain(m, result.stageOne);
+    const auto stageTwo = Lanes::toPlain(m, result.stageTwo);
+    for (int k = 0; k < active; ++k) {
+        // Both stages' product holds every prime when stage 1 alone found them all.
+        uint64_t g = gcd64(stageTwo[k], moduli[k]);
+        if (g == moduli[k]) g = gcd64(stageOne[k], moduli[k]);
+        divisor[values[k]] = g != 1 && g != moduli[k] ? g : 0;
+    }
+}
+
 }  // namespace
+
+void findFactorsPMinusOne(const uint64_t* n, int count, uint64_t* divisor) {
+    // In increasing order, so that a round's lanes mostly share a range.
+    std::vector<int> order(static_cast<size_t>(count));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [n](int a, int b) { return n[a] < n[b]; });
+    for (int first = 0; first < count; first += kMostScalarLanes) {
+        const int active = std::min(kMostScalarLanes, count - first);
+        const int* values = order.data() + first;
+        for (int k = 0; k < active; ++k) TUL_PRECONDITION(n[values[k]] % 2 == 1);
+        const uint64_t largest = n[values[active - 1]];
+        if (largest < ecm::kLazyProductsLimit)
+            pMinusOneRound<ecm::LazyProducts>(n, values, active, divisor);
+        else if (largest < ecm::kLazySumsLimit)
+            pMinusOneRound<ecm::LazySums>(n, values, active, divisor);
+        else
+            pMinusOneRound<ecm::ReducedSums>(n, values, active, divisor);
+    }
+}
 
 uint64_t findFactorEcm(uint64_t n, int maxCurves) {
     TUL_PRECONDITION(n % 2 == 1);  // Montgomery arithmetic needs an odd modulus

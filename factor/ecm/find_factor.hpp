@@ -29,4 +29,8 @@ uint64_t findFactorEcm(uint64_t n, int maxCurves = kEcmCurveBudget);
 // the CPU has them, else eight to a round on the scalar lanes.
 void findFactorsEcm(const uint64_t* n, int count, uint64_t* divisor, int maxCurves = kEcmCurveBudget);
 
+// Pollard's P-1 on many values, each odd, eight a round on the scalar lanes:
+// divisor[i] is a proper factor of n[i], or 0 when neither stage gave one.
+void findFactorsPMinusOne(const uint64_t* n, int count, uint64_t* divisor);
+
 }  // namespace tul
