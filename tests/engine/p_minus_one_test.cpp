@@ -110,8 +110,11 @@ TEST(PMinusOneTest, PlanHoldsTheExponentAndEveryPrimeOfStageTwo) {
                 ++marks[static_cast<size_t>(high)];
             }
         }
-        for (int q = plan.b1 + 1; q <= plan.b2; ++q)
-            if (referenceIsPrime(static_cast<uint64_t>(q))) EXPECT_EQ(marks[static_cast<size_t>(q)], 1) << q;
+        for (int q = plan.b1 + 1; q <= plan.b2; ++q) {
+            if (referenceIsPrime(static_cast<uint64_t>(q))) {
+                EXPECT_EQ(marks[static_cast<size_t>(q)], 1) << q;
+            }
+        }
     }
 }
 
