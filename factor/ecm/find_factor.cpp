@@ -123,7 +123,7 @@ void findFactorsEcm(const uint64_t* n, int count, uint64_t* divisor, int maxCurv
     }
 #endif
     ecm::factorManyValues<kMostScalarLanes>(
-        n, count, divisor,
+        n, count, divisor, ecm::planIndexForManyScalarValues,
         [&](const ecm::Plan& plan, ScalarQueue& lanes) {
             if (lanes.active > kMostScalarLanes / 2) {
                 scalarRound<kMostScalarLanes>(plan, n, lanes, divisor, maxCurves);

@@ -72,12 +72,13 @@ void runOneCurve(const Plan& plan, const uint64_t* n, LaneQueue<kMostLanes>& lan
 // increasing order, so that the lanes of a round mostly share a plan (a round
 // runs the largest plan of its lanes, which for a smaller value only means
 // more work a curve and more finds) and a lane arithmetic's range.
-// round(plan, lanes) runs one curve on the lanes (runOneCurve on a lane
-// arithmetic it picks); alone(value, curves) finishes the last value left,
-// from the curves it has tried, with the search for one value, whose curves
-// then fill every lane.
-template <int kMostLanes, typename Round, typename Alone>
-void factorManyValues(const uint64_t* n, int count, uint64_t* divisor, Round round, Alone alone) {
+// planIndexOf(n) is the plan a value takes; round(plan, lanes) runs one
+// curve on the lanes (runOneCurve on a lane arithmetic it picks);
+// alone(value, curves) finishes the last value left, from the curves it has
+// tried, with the search for one value, whose curves then fill every lane.
+template <int kMostLanes, typename PlanIndexOf, typename Round, typename Alone>
+void factorManyValues(const uint64_t* n, int count, uint64_t* divisor, PlanIndexOf planIndexOf, Round round,
+                      Alone alone) {
     std::vector<int> order(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [n](int a, int b) { return n[a] < n[b]; });
@@ -90,7 +91,7 @@ void factorManyValues(const uint64_t* n, int count, uint64_t* divisor, Round rou
         }
         if (lanes.active <= 1) break;
         int planIndex = 0;
-        for (int k = 0; k < lanes.active; ++k) planIndex = std::max(planIndex, planIndexForSize(n[lanes.value[k]]));
+        for (int k = 0; k < lanes.active; ++k) planIndex = std::max(planIndex, planIndexOf(n[lanes.value[k]]));
         round(kPlans[planIndex], lanes);
     }
     if (lanes.active == 1) {

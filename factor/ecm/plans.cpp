@@ -56,9 +56,14 @@ constexpr Plan makePlan(int b1, int b2, int giantStep) {
 // value ends, so that batch's wait is what counts: after the four scalar
 // curves, eight at B1 = 120 split 57 % of the products of two 32-bit primes
 // from 2^63 on where B1 = 150 splits 70 %, in 0.85 of the time.
+// Plan 6 is the 63- and 64-bit plan of many values on the scalar lanes, where
+// no short batch comes first and P-1 has taken half of the values with a
+// prime much below the square root: B2 = 60 B1 there measured 0.974 of
+// B2 = 40 B1 on the balanced products, 1.016 on those with a 21-bit prime.
 constexpr std::array<Plan, kPlanCount> kPlanTable = {
-    makePlan(35, 35 * 25, 60),  makePlan(47, 47 * 25, 60),    makePlan(70, 70 * 50, 120),
-    makePlan(85, 85 * 50, 120), makePlan(150, 150 * 40, 180), makePlan(120, 120 * 40, 180),
+    makePlan(35, 35 * 25, 60),    makePlan(47, 47 * 25, 60),    makePlan(70, 70 * 50, 120),
+    makePlan(85, 85 * 50, 120),   makePlan(150, 150 * 40, 180), makePlan(120, 120 * 40, 180),
+    makePlan(150, 150 * 60, 180),
 };
 
 constexpr bool plansFitTheirTables() {
@@ -85,6 +90,11 @@ int planIndexForSize(uint64_t n) {
     if (bits <= 58) return 2;
     if (bits <= 62) return 3;
     return 4;
+}
+
+int planIndexForManyScalarValues(uint64_t n) {
+    const int sizePlan = planIndexForSize(n);
+    return sizePlan == 4 ? 6 : sizePlan;
 }
 
 int planIndexForFirstVectorBatch(uint64_t n) {

@@ -32,7 +32,7 @@ struct Plan {
     int giantSteps;
 };
 
-constexpr int kPlanCount = 6;
+constexpr int kPlanCount = 7;
 extern const std::array<Plan, kPlanCount> kPlans;
 
 // The first kShortBatches batches of curves take plans 0, 1, ... whatever the
@@ -46,6 +46,12 @@ int planIndexForSize(uint64_t n);
 // bits a shorter one that ends sooner and still finds the factor on about
 // half the products of two 32-bit primes.
 int planIndexForFirstVectorBatch(uint64_t n);
+
+// The plan of a round of many values on the scalar lanes: the size's plan,
+// but for 63 and 64 bits a longer stage 2 (plan 6), which costs the values
+// with a prime much below the square root a little more than it saves the
+// balanced ones, now that P-1 before the curves splits half of those.
+int planIndexForManyScalarValues(uint64_t n);
 
 inline const Plan& planForBatch(int sizePlan, int batch) {
     return kPlans[batch < kShortBatches && batch < sizePlan ? batch : sizePlan];

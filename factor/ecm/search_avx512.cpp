@@ -56,7 +56,7 @@ uint64_t searchWithVectorCurves(uint64_t n, int maxCurves, int firstCurve) {
 void factorManyWithVectorCurves(const uint64_t* n, int count, uint64_t* divisor, int maxCurves) {
     constexpr int kMostLanes = VectorLanes<2>::kLanes;
     factorManyValues<kMostLanes>(
-        n, count, divisor,
+        n, count, divisor, planIndexForSize,
         [&](const Plan& plan, LaneQueue<kMostLanes>& lanes) {
             if (lanes.active > VectorLanes<1>::kLanes) {
                 runOneCurve<VectorLanes<2>>(plan, n, lanes, divisor, maxCurves);
