@@ -60,15 +60,18 @@ void scalarRound(const ecm::Plan& plan, const uint64_t* n, ScalarQueue& lanes, u
                                                                                           maxCurves);
 }
 
-// P-1 on the values named by the first `active` of `values` (the rest of the
-// lanes repeat the first), one a lane.
+// P-1 on the values named by the first `active` of `values`, in increasing
+// order (the rest of the lanes repeat the first), one a lane, with the bounds
+// that the largest takes.
 template <typename Sums>
 void pMinusOneRound(const uint64_t* n, const int* values, int active, uint64_t* divisor) {
     using Lanes = ecm::ScalarLanes<Sums, kMostScalarLanes, ecm::ModulusPerLane>;
     std::array<uint64_t, kMostScalarLanes> moduli;
     for (int k = 0; k < kMostScalarLanes; ++k) moduli[k] = n[values[k < active ? k : 0]];
     const typename Lanes::Modulus m = Lanes::perLane(moduli);
-    const ecm::PMinusOneResult<Lanes> result = ecm::pMinusOne<Lanes>(m, ecm::kPMinusOneManyValues);
+    const bool small = moduli[active - 1] < ecm::kPMinusOneSmallValuesBelow;
+    const ecm::PMinusOneResult<Lanes> result =
+        ecm::pMinusOne<Lanes>(m, small ? ecm::kPMinusOneSmallValues : ecm::kPMinusOneManyValues);
     const auto stageOne = Lanes::toPlain(m, result.stageOne);
     const auto stageTwo = Lanes::toPlain(m, result.stageTwo);
     for (int k = 0; k < active; ++k) {

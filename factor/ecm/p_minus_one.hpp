@@ -101,8 +101,12 @@ constexpr bool pMinusOnePlanFits(const PMinusOnePlan& plan) {
 // grows with log log B2 while the stage's products grow with B2. Larger
 // bounds split more of the balanced products and cost the random and
 // unbalanced values more than they save.
+// Below 2^57 the curves' plans are cheap enough that shorter bounds pay more
+// (the random set 0.983 of the larger ones).
 inline constexpr PMinusOnePlan kPMinusOneManyValues = makePMinusOnePlan(350, 5000);
-static_assert(pMinusOnePlanFits(kPMinusOneManyValues));
+inline constexpr uint64_t kPMinusOneSmallValuesBelow = uint64_t{1} << 57;
+inline constexpr PMinusOnePlan kPMinusOneSmallValues = makePMinusOnePlan(120, 2000);
+static_assert(pMinusOnePlanFits(kPMinusOneManyValues) && pMinusOnePlanFits(kPMinusOneSmallValues));
 
 // The residues each stage leaves, per lane: b - 1 for stage 1, and that
 // times every pair's V_mD - V_j for stage 2.

@@ -6,6 +6,7 @@
 // in every residue range and must find p in exactly those lanes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <numeric>
@@ -84,7 +85,7 @@ Expected expectedFinds(const PMinusOnePlan& plan, uint64_t p) {
 // every prime of (B1, B2] and nothing else.
 TEST(PMinusOneTest, PlanHoldsTheExponentAndEveryPrimeOfStageTwo) {
     for (const PMinusOnePlan& plan :
-         {kPMinusOneManyValues, tul::ecm::makePMinusOnePlan(120, 2000), tul::ecm::makePMinusOnePlan(700, 8000)}) {
+         {kPMinusOneManyValues, tul::ecm::kPMinusOneSmallValues, tul::ecm::makePMinusOnePlan(700, 8000)}) {
         ASSERT_TRUE(tul::ecm::pMinusOnePlanFits(plan)) << plan.b1;
         for (const uint64_t m : {uint64_t{4294967291u}, uint64_t{1000000007u}, uint64_t{65521u}}) {
             uint64_t product = 1;
@@ -122,7 +123,7 @@ TEST(PMinusOneTest, PlanHoldsTheExponentAndEveryPrimeOfStageTwo) {
 // test: each lane's stage-1 and stage-2 residues are multiples of p exactly
 // where the order of 2 modulo p says.
 template <typename Lanes>
-void expectStagesMatchTheOrders(int qBits, uint64_t seed) {
+void expectStagesMatchTheOrders(const PMinusOnePlan& plan, int qBits, uint64_t seed) {
     constexpr int kLanes = Lanes::kLanes;
     tul::test::Xorshift words(seed);
     int found[2] = {0, 0};
@@ -144,11 +145,11 @@ void expectStagesMatchTheOrders(int qBits, uint64_t seed) {
             m = Lanes::broadcast(tul::makeMontgomery(n[0]));
         else
             m = Lanes::perLane(n);
-        const auto result = tul::ecm::pMinusOne<Lanes>(m, kPMinusOneManyValues);
+        const auto result = tul::ecm::pMinusOne<Lanes>(m, plan);
         const auto stageOne = Lanes::toPlain(m, result.stageOne);
         const auto stageTwo = Lanes::toPlain(m, result.stageTwo);
         for (int k = 0; k < kLanes; ++k) {
-            const Expected expected = expectedFinds(kPMinusOneManyValues, p[k]);
+            const Expected expected = expectedFinds(plan, p[k]);
             EXPECT_EQ(stageOne[k] % p[k] == 0, expected.stageOne) << n[k] << " = " << p[k] << " * " << n[k] / p[k];
             EXPECT_EQ(stageTwo[k] % p[k] == 0, expected.stageTwo) << n[k] << " = " << p[k] << " * " << n[k] / p[k];
             found[0] += expected.stageOne;
@@ -170,56 +171,63 @@ TEST(PMinusOneTest, StagesFindExactlyThePrimesTheirOrdersPromise) {
     using tul::ecm::ScalarLanes;
     // With p below 2^28, q of 33 bits keeps p q below 2^62, of 35 below 2^63,
     // of 36 below 2^64.
-    expectStagesMatchTheOrders<ScalarLanes<LazyProducts, 8, ModulusPerLane>>(33, 1);
-    expectStagesMatchTheOrders<ScalarLanes<LazySums, 8, ModulusPerLane>>(35, 2);
-    expectStagesMatchTheOrders<ScalarLanes<ReducedSums, 8, ModulusPerLane>>(36, 3);
-    expectStagesMatchTheOrders<ScalarLanes<LazyProducts>>(33, 4);
-    expectStagesMatchTheOrders<ScalarLanes<ReducedSums>>(36, 5);
+    const PMinusOnePlan& large = kPMinusOneManyValues;
+    expectStagesMatchTheOrders<ScalarLanes<LazyProducts, 8, ModulusPerLane>>(large, 33, 1);
+    expectStagesMatchTheOrders<ScalarLanes<LazySums, 8, ModulusPerLane>>(large, 35, 2);
+    expectStagesMatchTheOrders<ScalarLanes<ReducedSums, 8, ModulusPerLane>>(large, 36, 3);
+    expectStagesMatchTheOrders<ScalarLanes<LazyProducts>>(large, 33, 4);
+    expectStagesMatchTheOrders<ScalarLanes<ReducedSums>>(large, 36, 5);
+    expectStagesMatchTheOrders<ScalarLanes<LazyProducts, 8, ModulusPerLane>>(tul::ecm::kPMinusOneSmallValues, 26, 6);
 }
 
-// A prime 2 a + 1 with a a product of distinct odd primes below B1 (so that
-// p - 1 divides E), of about 27 bits; or a prime a + 1 with a prime past B2
-// in a, whose order of 2 then has that prime too.
+// A prime 2 a + 1 with a a product of distinct odd primes up to the smaller
+// plan's B1 (so that p - 1 divides E for both plans), of 23 to 30 bits; or a
+// prime a + 1 with a prime past the larger B2 in a, whose order of 2 then has
+// that prime too, of 26 to 34 bits by the cofactor's.
 uint64_t primeWithSmoothPMinusOne(tul::test::Xorshift& words) {
+    const auto b1 = static_cast<uint64_t>(tul::ecm::kPMinusOneSmallValues.b1);
     for (;;) {
         uint64_t a = 1;
-        std::array<bool, 350> used{};
-        while (a < (uint64_t{1} << 26)) {
-            const uint64_t q = 3 + words.next() % 340;
-            if (used[q] || !referenceIsPrime(q) || q > static_cast<uint64_t>(kPMinusOneManyValues.b1)) continue;
+        std::array<bool, 128> used{};
+        while (a < (uint64_t{1} << 22)) {
+            const uint64_t q = 3 + words.next() % (b1 - 2);
+            if (used[q] || !referenceIsPrime(q)) continue;
             used[q] = true;
             a *= q;
         }
         if (referenceIsPrime(2 * a + 1)) return 2 * a + 1;
     }
 }
-uint64_t primeWithRoughPMinusOne(tul::test::Xorshift& words, uint64_t factorPastB2) {
+uint64_t primeWithRoughPMinusOne(tul::test::Xorshift& words, uint64_t factorPastB2, int cofactorBits) {
     for (;;) {
-        const uint64_t a = factorPastB2 * (2 + 2 * (words.next() % (uint64_t{1} << 14)));
+        const uint64_t a = factorPastB2 * (2 + 2 * (words.next() % (uint64_t{1} << cofactorBits)));
         if (referenceIsPrime(a + 1)) return a + 1;
     }
 }
 
-// Through the entry many values take: p q with p - 1 smooth and q - 1 with a
-// prime past B2 splits, into p; neither smooth stays whole (0); both smooth
-// shows every prime at once and gives 0 too, never n. Counts that leave the
-// last round part full, and none at all.
+// Through the entry many values take, with both plans (p q from 2^57 on and
+// below): p q with p - 1 smooth and q - 1 with a prime past B2 splits,
+// into p; neither smooth stays whole (0); both smooth shows every prime at
+// once and gives 0 too, never n. Counts that leave the last round part full,
+// and none at all.
 TEST(PMinusOneTest, ManyValuesSplitWhereOnePrimeIsSmooth) {
+    static_assert(tul::ecm::kPMinusOneSmallValues.b1 < 128);
     tul::test::Xorshift words(24);
     const uint64_t pastB2 = primeAtOrAbove(static_cast<uint64_t>(kPMinusOneManyValues.b2) + 1000);
+    const uint64_t otherPastB2 = primeAtOrAbove(pastB2 + 2);
     std::vector<uint64_t> n, expected;
-    for (int i = 0; i < 27; ++i) {
-        const uint64_t rough = primeWithRoughPMinusOne(words, pastB2);
-        const uint64_t otherRough = primeWithRoughPMinusOne(words, primeAtOrAbove(pastB2 + 2));
-        switch (i % 3) {
-            case 0: {
+    for (int i = 0; i < 36; ++i) {
+        switch (i % 4) {
+            case 0:
+            case 1: {
                 const uint64_t smooth = primeWithSmoothPMinusOne(words);
-                n.push_back(smooth * rough);
+                n.push_back(smooth * primeWithRoughPMinusOne(words, pastB2, i % 4 == 0 ? 20 : 12));
                 expected.push_back(smooth);
                 break;
             }
-            case 1:
-                n.push_back(rough * otherRough);
+            case 2:
+                n.push_back(primeWithRoughPMinusOne(words, pastB2, 14) *
+                            primeWithRoughPMinusOne(words, otherPastB2, 14));
                 expected.push_back(0);
                 break;
             default:
@@ -228,6 +236,10 @@ TEST(PMinusOneTest, ManyValuesSplitWhereOnePrimeIsSmooth) {
                 break;
         }
     }
+    const auto largeValues =
+        std::count_if(n.begin(), n.end(), [](uint64_t v) { return v >= tul::ecm::kPMinusOneSmallValuesBelow; });
+    EXPECT_GT(largeValues, 3);
+    EXPECT_LT(largeValues, static_cast<long>(n.size()) - 3);
     for (const size_t count : {n.size(), size_t{1}, size_t{9}}) {
         std::vector<uint64_t> divisor(count, 1);
         tul::findFactorsPMinusOne(n.data(), static_cast<int>(count), divisor.data());
