@@ -126,7 +126,8 @@ void factorizeOnVectorLanes(const uint64_t* values, int count, FactorTable* tabl
 
 // factorize for each value, but with the first split that needs ECM put off;
 // then those splits all together, eight values at a time on the scalar lanes,
-// and the parts they give split as factorize splits them. A value that needs
+// by P-1 first and by the curves where it fails, and the parts they give
+// split as factorize splits them. A value that needs
 // no ECM costs what factorize costs.
 void factorizeOnScalarLanes(const uint64_t* values, int count, FactorTable* tables, int* counts) {
     std::vector<int> valueOfSlot;
@@ -149,6 +150,7 @@ void factorizeOnScalarLanes(const uint64_t* values, int count, FactorTable* tabl
         found.push_back(primes);
         pending.push_back(split);
     }
+    if (pending.empty()) return;
     std::vector<uint64_t> composites(pending.size());
     for (size_t slot = 0; slot < pending.size(); ++slot) composites[slot] = pending[slot].composite;
     std::vector<uint64_t> divisors(composites.size());
