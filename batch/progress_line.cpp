@@ -22,15 +22,20 @@ const char* stageName(int stage) {
 
 }  // namespace
 
+// Appended a piece at a time: g++ 12 warns falsely (-Wrestrict) on
+// "literal" + std::string at -O2.
 std::string progressText(const WorkSight& sight, int64_t seconds, int others) {
-    std::string text = "tul-factor: " + std::to_string(sight.digits) + (sight.digits == 1 ? " digit, " : " digits, ");
-    text += stageName(sight.stage);
+    std::string text = "tul-factor: ";
+    text.append(std::to_string(sight.digits)).append(sight.digits == 1 ? " digit, " : " digits, ");
+    text.append(stageName(sight.stage));
     if (sight.stage == static_cast<int>(ProgressStage::ecm)) {
-        text += " B1=" + std::to_string(sight.bound) + ", " + std::to_string(sight.curves) +
-                (sight.curves == 1 ? " curve" : " curves");
+        text.append(" B1=").append(std::to_string(sight.bound)).append(", ");
+        text.append(std::to_string(sight.curves)).append(sight.curves == 1 ? " curve" : " curves");
     }
-    text += ", " + std::to_string(seconds) + " s";
-    if (others > 0) text += " (" + std::to_string(others) + (others == 1 ? " more number)" : " more numbers)");
+    text.append(", ").append(std::to_string(seconds)).append(" s");
+    if (others > 0) {
+        text.append(" (").append(std::to_string(others)).append(others == 1 ? " more number)" : " more numbers)");
+    }
     return text;
 }
 
@@ -54,7 +59,8 @@ std::string nextFrame(ProgressLine& line, int64_t nowMs, const std::vector<WorkS
     const size_t columns = width > 1 ? static_cast<size_t>(width - 1) : 0;
     if (text.size() > columns) text.resize(columns);
     if (text == line.shown) return {};
-    std::string frame = "\r" + text;
+    std::string frame(1, '\r');
+    frame.append(text);
     if (line.shown.size() > text.size()) {
         frame.append(line.shown.size() - text.size(), ' ');
         frame.append("\r").append(text);  // the cursor back at the text's end
@@ -65,7 +71,8 @@ std::string nextFrame(ProgressLine& line, int64_t nowMs, const std::vector<WorkS
 
 std::string clearFrame(ProgressLine& line) {
     if (line.shown.empty()) return {};
-    std::string frame = "\r" + std::string(line.shown.size(), ' ') + "\r";
+    std::string frame(1, '\r');
+    frame.append(line.shown.size(), ' ').append(1, '\r');
     line.shown.clear();
     return frame;
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,16 @@ using tul::batch::WorkSight;
 
 constexpr int kEcm = static_cast<int>(tul::ProgressStage::ecm);
 constexpr int kPrimality = static_cast<int>(tul::ProgressStage::primality);
+
+// The pieces joined: g++ 12 warns falsely (-Wrestrict) on "literal" +
+// std::string at -O2.
+std::string joined(std::initializer_list<std::string> pieces) {
+    std::string text;
+    for (const std::string& piece : pieces) text += piece;
+    return text;
+}
+
+std::string blanks(size_t count) { return std::string(count, ' '); }
 
 WorkSight busy(uint64_t ticket, int digits, int stage, uint64_t bound = 0, uint64_t curves = 0) {
     return {ticket, digits, stage, bound, curves};
@@ -52,15 +63,15 @@ TEST(ProgressLineTest, ShowsAfterASecondRewritesAndClears) {
     EXPECT_EQ(nextFrame(line, 0, sight, 80), "");
     EXPECT_EQ(nextFrame(line, 999, sight, 80), "");
     const std::string first = "tul-factor: 39 digits, ECM B1=11000, 8 curves, 1 s";
-    EXPECT_EQ(nextFrame(line, 1000, sight, 80), "\r" + first);
+    EXPECT_EQ(nextFrame(line, 1000, sight, 80), joined({"\r", first}));
     EXPECT_EQ(nextFrame(line, 1250, sight, 80), "");  // the same text is not written again
     sight[0].curves = 12;
     EXPECT_EQ(nextFrame(line, 1500, sight, 80), "\rtul-factor: 39 digits, ECM B1=11000, 12 curves, 1 s");
     sight[0] = busy(1, 39, kPrimality);  // shorter: blanks over the rest, the cursor back after the text
     const std::string shorter = "tul-factor: 39 digits, primality test, 2 s";
-    EXPECT_EQ(nextFrame(line, 2000, sight, 80), "\r" + shorter + std::string(9, ' ') + "\r" + shorter);
+    EXPECT_EQ(nextFrame(line, 2000, sight, 80), joined({"\r", shorter, blanks(9), "\r", shorter}));
     sight[0].ticket = 2;  // done
-    EXPECT_EQ(nextFrame(line, 2250, sight, 80), "\r" + std::string(shorter.size(), ' ') + "\r");
+    EXPECT_EQ(nextFrame(line, 2250, sight, 80), joined({"\r", blanks(shorter.size()), "\r"}));
     EXPECT_EQ(nextFrame(line, 2500, sight, 80), "");
     sight[0] = busy(3, 50, kPrimality);  // the next number
     EXPECT_EQ(nextFrame(line, 2750, sight, 80), "");
@@ -84,10 +95,10 @@ TEST(ProgressLineTest, ShowsTheOldestOfSeveralCutToTheWidth) {
     EXPECT_EQ(nextFrame(line, 1500, sights, 80), "\rtul-factor: 45 digits, primality test, 1 s (2 more numbers)");
     sights[1].ticket = 2;  // the oldest done: the next oldest, from when it was first seen
     const std::string next = "tul-factor: 30 digits, ECM B1=2000, 4 curves, 1 s (1 more number)";
-    EXPECT_EQ(nextFrame(line, 1750, sights, 80), "\r" + next);
+    EXPECT_EQ(nextFrame(line, 1750, sights, 80), joined({"\r", next}));
     EXPECT_EQ(nextFrame(line, 2000, sights, 20),
-              "\rtul-factor: 30 digi" + std::string(next.size() - 19, ' ') + "\rtul-factor: 30 digi");
-    EXPECT_EQ(clearFrame(line), "\r" + std::string(19, ' ') + "\r");
+              joined({"\rtul-factor: 30 digi", blanks(next.size() - 19), "\rtul-factor: 30 digi"}));
+    EXPECT_EQ(clearFrame(line), joined({"\r", blanks(19), "\r"}));
     EXPECT_EQ(clearFrame(line), "");  // nothing shown: nothing to write
 }
 

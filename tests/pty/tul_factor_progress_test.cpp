@@ -131,7 +131,8 @@ TEST(TulFactorProgressTest, LineShowsIsRewrittenAndIsClearedBeforeTheAnswer) {
         const Frames frames = framesOf(run.screen);
         ASSERT_GE(frames.texts.size(), 2U) << options[1];
         const std::string& last = frames.texts.back();
-        EXPECT_EQ(frames.rest, "\r" + std::string(last.size(), ' ') + "\r" + piped.output) << options[1];
+        EXPECT_EQ(frames.rest, std::string(1, '\r').append(last.size(), ' ').append(1, '\r').append(piped.output))
+            << options[1];
     }
 }
 
@@ -159,7 +160,7 @@ TEST(TulFactorProgressTest, CtrlCClearsTheLine) {
         const std::string& last = frames.texts.back();  // with the echo after it
         ASSERT_GE(last.size(), 2U);
         EXPECT_EQ(last.substr(last.size() - 2), "^C") << options[1];
-        EXPECT_EQ(frames.rest, "\r" + std::string(last.size(), ' ') + "\r") << options[1];
+        EXPECT_EQ(frames.rest, std::string(1, '\r').append(last.size(), ' ').append(1, '\r')) << options[1];
     }
 }
 
