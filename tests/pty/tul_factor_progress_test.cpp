@@ -52,6 +52,7 @@ std::string mersenneDecimal(int p) {
 // Some 4 s of primality test, and some 40 s.
 const std::string kSeconds = mersenneDecimal(19937);
 const std::string kMinute = mersenneDecimal(44497);
+const std::string kSecondsAnswer = kSeconds + ": " + kSeconds + "\n";
 
 // Everything the terminal sends until the program has ended and nothing
 // more comes.
@@ -105,7 +106,7 @@ const std::vector<std::vector<std::string>> kRuns = {{"-t", "1"}, {"-t", "3"}};
 TEST(TulFactorProgressTest, LineShowsIsRewrittenAndIsClearedBeforeTheAnswer) {
     const tul::test::ProgramRun piped = tul::test::runWithPipes(TUL_BATCH_PATH, kSeconds + "\n");
     ASSERT_EQ(piped.exitStatus, 0);
-    EXPECT_EQ(piped.output, kSeconds + ": " + kSeconds + "\n");
+    EXPECT_EQ(piped.output, kSecondsAnswer);
     EXPECT_EQ(piped.errorOutput, "");
     for (const auto& options : kRuns) {
         PtyRun run;
@@ -172,7 +173,7 @@ TEST(TulFactorProgressTest, NothingOnAPipe) {
         setup.arguments.push_back(kSeconds);
         const tul::test::ProgramRun run = tul::test::runProgram(TUL_BATCH_PATH, setup);
         EXPECT_EQ(run.exitStatus, 0) << options[1];
-        EXPECT_EQ(run.output, kSeconds + ": " + kSeconds + "\n") << options[1];
+        EXPECT_EQ(run.output, kSecondsAnswer) << options[1];
         EXPECT_EQ(run.errorOutput, "") << options[1];
     }
 }
