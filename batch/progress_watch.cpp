@@ -45,8 +45,20 @@ WorkSight sightOf(const WorkProgress& work) {
     return sight;
 }
 
+// Straight out, past the signal guard's lock on writes: a frame cut short
+// by the end of the process is blanked by the signal's clearing, and the
+// signal thread, which holds that lock by then, must not leave a clearing
+// waiting on it.
 void writeFrame(const std::string& frame) {
+#ifdef _WIN32
     if (!frame.empty()) writeStandardError(frame.data(), frame.size());
+#else
+    for (size_t done = 0; done < frame.size();) {
+        const ssize_t wrote = write(STDERR_FILENO, frame.data() + done, frame.size() - done);
+        if (wrote <= 0) break;
+        done += static_cast<size_t>(wrote);
+    }
+#endif
 }
 
 void draw(ProgressWatch& watch) {
@@ -63,8 +75,7 @@ void draw(ProgressWatch& watch) {
     }
 }
 
-// On the signal thread, just before the process ends, which holds the guard's
-// lock on writes by then, so the bytes go straight out. A write that holds
+// On the signal thread, just before the process ends. A write that holds
 // the screen has cleared the line already; one that does not let go of it
 // is waiting on a full pipe or a stopped terminal, and is left to it.
 void clearForSignal() {
@@ -77,11 +88,7 @@ void clearForSignal() {
     std::string frame = clearFrame(watch->line);
     const size_t columns = static_cast<size_t>(terminalWidth()) - 1;
     if (!frame.empty()) frame.insert(frame.size() - 1, columns > shown ? std::min<size_t>(2, columns - shown) : 0, ' ');
-    for (size_t done = 0; done < frame.size();) {
-        const ssize_t wrote = write(STDERR_FILENO, frame.data() + done, frame.size() - done);
-        if (wrote <= 0) break;
-        done += static_cast<size_t>(wrote);
-    }
+    writeFrame(frame);
 #endif
 }
 
