@@ -49,10 +49,17 @@ std::string mersenneDecimal(int p) {
     return text;
 }
 
-// Some 4 s of primality test, and some 40 s.
-const std::string kSeconds = mersenneDecimal(19937);
+// Some 5 s of primality test, and some 40 s.
+const std::string kSeconds = mersenneDecimal(21701);
 const std::string kMinute = mersenneDecimal(44497);
 const std::string kSecondsAnswer = kSeconds + ": " + kSeconds + "\n";
+
+// The line for the number of `digits` in its primality test after `seconds`.
+std::string primalityLine(size_t digits, int seconds) {
+    std::string line = "tul-factor: ";
+    line.append(std::to_string(digits)).append(" digits, primality test, ").append(std::to_string(seconds));
+    return line.append(" s");
+}
 
 // Everything the terminal sends until the program has ended and nothing
 // more comes.
@@ -121,9 +128,9 @@ TEST(TulFactorProgressTest, LineShowsIsRewrittenAndIsClearedBeforeTheAnswer) {
         ASSERT_EQ(write(run.inputPipe, line.data(), line.size()), static_cast<ssize_t>(line.size()));
         close(run.inputPipe);
         run.inputPipe = -1;
-        ASSERT_TRUE(awaitScreen(run, "tul-factor: 6002 digits, primality test, 1 s"))
+        ASSERT_TRUE(awaitScreen(run, primalityLine(kSeconds.size(), 1)))
             << options[1] << ": " << run.screen.substr(0, 200);
-        ASSERT_TRUE(awaitScreen(run, "tul-factor: 6002 digits, primality test, 2 s"))
+        ASSERT_TRUE(awaitScreen(run, primalityLine(kSeconds.size(), 2)))
             << options[1] << ": " << run.screen.substr(0, 200);
         ASSERT_TRUE(awaitScreen(run, piped.output)) << options[1];
         const std::optional<int> status = awaitStatus(run, tul::test::kDeadlineMs);
@@ -150,7 +157,7 @@ TEST(TulFactorProgressTest, CtrlCClearsTheLine) {
         launch.arguments = options;
         launch.arguments.push_back(kMinute);
         tul::test::startOnPty(run, TUL_BATCH_PATH, launch);
-        ASSERT_TRUE(awaitScreen(run, "tul-factor: 13395 digits, primality test, 1 s"))
+        ASSERT_TRUE(awaitScreen(run, primalityLine(kMinute.size(), 1)))
             << options[1] << ": " << run.screen.substr(0, 200);
         tul::test::typeOnPty(run, "\x03");
         const std::optional<int> status = awaitStatus(run, tul::test::kDeadlineMs);
@@ -165,17 +172,16 @@ TEST(TulFactorProgressTest, CtrlCClearsTheLine) {
     }
 }
 
-// Through pipes, a number that takes seconds leaves standard error empty.
+// Through pipes, a number that takes seconds leaves standard error empty:
+// here given as an argument, on the path of one thread; given on standard
+// input, on threads, in the test above.
 TEST(TulFactorProgressTest, NothingOnAPipe) {
-    for (const auto& options : kRuns) {
-        tul::test::ProgramSetup setup;
-        setup.arguments = options;
-        setup.arguments.push_back(kSeconds);
-        const tul::test::ProgramRun run = tul::test::runProgram(TUL_BATCH_PATH, setup);
-        EXPECT_EQ(run.exitStatus, 0) << options[1];
-        EXPECT_EQ(run.output, kSecondsAnswer) << options[1];
-        EXPECT_EQ(run.errorOutput, "") << options[1];
-    }
+    tul::test::ProgramSetup setup;
+    setup.arguments = {kSeconds};
+    const tul::test::ProgramRun run = tul::test::runProgram(TUL_BATCH_PATH, setup);
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.output, kSecondsAnswer);
+    EXPECT_EQ(run.errorOutput, "");
 }
 
 #else
