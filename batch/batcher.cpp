@@ -12,6 +12,7 @@
 #include "batch/answer_format.hpp"
 #include "batch/big_numbers.hpp"
 #include "batch/ordered_pool.hpp"
+#include "batch/progress_watch.hpp"
 #include "batch/signal_guard.hpp"
 #include "batch/standard_input.hpp"
 #include "batch/standard_output.hpp"
@@ -62,7 +63,25 @@ struct Run {
     // On a worker thread, the answer of the chunk at hand, which takes the
     // output in place of standard output; otherwise nullptr.
     ChunkAnswer* chunkAnswer = nullptr;
+    // With the progress line, its watch and this run's worker there.
+    ProgressWatch* watch = nullptr;
+    int worker = 0;
 };
+
+// Where a number that may take long reports what is being done, or nullptr
+// without the line; the watch starts with the first such number.
+WorkProgress* watchedWork(Run& run) {
+    if (run.watch == nullptr) return nullptr;
+    startProgressWatch(*run.watch);
+    return &run.watch->workers[run.worker];
+}
+
+// The digits of a number's word, without its sign and leading zeros.
+[[maybe_unused]] int digitsOf(const char* text, size_t length) {
+    size_t from = 0;
+    while (from < length && (text[from] == '+' || text[from] == '0')) ++from;
+    return static_cast<int>(length - from);
+}
 
 void flush(Run& run) {
     Output& out = run.out;
@@ -70,6 +89,7 @@ void flush(Run& run) {
         if (run.chunkAnswer != nullptr) {
             run.chunkAnswer->output.append(out.text, out.size);
         } else {
+            const ScreenWrite write(run.watch);
             std::fwrite(out.text, 1, out.size, stdout);
         }
     }
@@ -81,6 +101,7 @@ void flush(Run& run) {
     if (run.chunkAnswer != nullptr) {
         run.chunkAnswer->output += text;
     } else {
+        const ScreenWrite write(run.watch);
         std::fputs(text.c_str(), stdout);
     }
 }
@@ -91,6 +112,7 @@ void reportBadWord(Run& run, const Word& word) {
         run.chunkAnswer->notes.push_back({run.chunkAnswer->output.size(), badWordMessage(word)});
         run.chunkAnswer->status = 1;
     } else {
+        const ScreenWrite write(run.watch);
         std::fflush(stdout);
         std::fputs(badWordMessage(word).c_str(), stderr);
     }
@@ -118,7 +140,16 @@ void factorBatch(Run& run) {
 #if TUL_U128
     batch.twoWordTables.clear();
     for (int i = 0; twoWordValues && i < batch.words; ++i) {
-        if (batch.word[i].twoWordValue) batch.twoWordTables.push_back(factorizeU128(twoWordValueOf(batch.word[i])));
+        const Word& word = batch.word[i];
+        if (!word.twoWordValue) continue;
+        WorkProgress* work = watchedWork(run);
+        if (work == nullptr) {
+            batch.twoWordTables.push_back(factorizeU128(twoWordValueOf(word)));
+            continue;
+        }
+        beginNumber(*work, digitsOf(word.text, word.length));
+        batch.twoWordTables.push_back(factorizeU128(twoWordValueOf(word), &work->engine));
+        endNumber(*work);
     }
 #endif
     run.result.engineNanoseconds +=
@@ -161,7 +192,12 @@ void printBatch(Run& run) {
 #if TUL_BIG_NUMBERS && TUL_U128
         if (!word.valid && !word.twoWordValue && isDigits(word)) {  // past 2^128 - 1
             const size_t plus = word.text[0] == '+' ? 1 : 0;
-            writeText(run, bigNumberAnswer(word.text + plus, word.length - plus, run.result.exponents));
+            WorkProgress* work = watchedWork(run);
+            if (work != nullptr) beginNumber(*work, digitsOf(word.text, word.length));
+            const std::string answer = bigNumberAnswer(word.text + plus, word.length - plus, run.result.exponents,
+                                                       work != nullptr ? &work->engine : nullptr);
+            if (work != nullptr) endNumber(*work);
+            writeText(run, answer);
             ++i;
             continue;
         }
@@ -197,14 +233,30 @@ const char* addWords(Run& run, const char* begin, const char* end) {
 
 // The tables are written once before the first batch, so that the engine's
 // time does not count the first touch of their pages (the whole run's does).
-std::unique_ptr<Run> startRun(BatchRun& result) { return std::unique_ptr<Run>(new Run{{}, {}, result, nullptr}); }
+std::unique_ptr<Run> startRun(BatchRun& result, ProgressWatch* watch = nullptr, int worker = 0) {
+    return std::unique_ptr<Run>(new Run{{}, {}, result, nullptr, watch, worker});
+}
+
+// The line's watch for a run of `workers`, or nullptr without the line.
+ProgressWatch* watchFor(const BatchRun& run, int workers) {
+    return run.progressLine ? &makeProgressWatch(workers) : nullptr;
+}
+
+// Clears the line at the end of a run, however it ends.
+struct FinishWatch {
+    ProgressWatch* watch;
+    ~FinishWatch() {
+        if (watch != nullptr) finishProgressWatch(*watch);
+    }
+};
 
 }  // namespace
 
 // The arguments are copied into one block with room past its end for the
 // fixed-size copies.
 void factorArguments(BatchRun& run, const std::vector<const char*>& numbers) {
-    const std::unique_ptr<Run> state = startRun(run);
+    const FinishWatch watch{watchFor(run, 1)};
+    const std::unique_ptr<Run> state = startRun(run, watch.watch);
     std::string block;
     for (const char* number : numbers) {
         block += number;
@@ -222,7 +274,8 @@ void factorArguments(BatchRun& run, const std::vector<const char*>& numbers) {
 }
 
 void factorStandardInput(BatchRun& run) {
-    const std::unique_ptr<Run> state = startRun(run);
+    const FinishWatch watch{watchFor(run, 1)};
+    const std::unique_ptr<Run> state = startRun(run, watch.watch);
     std::vector<char> input(kInputBlock + kParseSlack);
     size_t capacity = kInputBlock;
     size_t held = 0;  // bytes of an unfinished word kept at the front of the block
@@ -259,12 +312,23 @@ void factorStandardInput(BatchRun& run) {
 // the chunks' answers in the order of the input.
 void factorStandardInputOnThreads(BatchRun& run, int threads) {
     static_assert(kChunkSlack >= kParseSlack && kChunkSlack >= kFormatSlack);
-    std::vector<BatchRun> workerRuns(static_cast<size_t>(threads), BatchRun{run.exponents, false, false, 0, 0});
+    std::vector<BatchRun> workerRuns(static_cast<size_t>(threads), BatchRun{run.exponents, false, false, 0, 0, false});
+    const FinishWatch watch{watchFor(run, threads)};
     std::vector<std::unique_ptr<Run>> states;
     states.reserve(workerRuns.size());
-    for (BatchRun& workerRun : workerRuns) states.push_back(startRun(workerRun));
+    for (size_t w = 0; w < workerRuns.size(); ++w)
+        states.push_back(startRun(workerRuns[w], watch.watch, static_cast<int>(w)));
     guardWritesFromSignals();
-    const PoolStreams streams{readStandardInput, writeStandardOutput, writeStandardError};
+    ProgressWatch* const screen = watch.watch;
+    const PoolStreams streams{readStandardInput,
+                              [screen](const char* bytes, size_t size) {
+                                  const ScreenWrite write(screen);
+                                  return writeStandardOutput(bytes, size);
+                              },
+                              [screen](const char* bytes, size_t size) {
+                                  const ScreenWrite write(screen);
+                                  return writeStandardError(bytes, size);
+                              }};
     PoolShape shape;
     shape.isSeparator = isSeparator;
     shape.workers = threads;

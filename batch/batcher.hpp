@@ -14,6 +14,9 @@ struct BatchRun {
     bool readFailed = false;
     int64_t engineNanoseconds = 0;  // the time spent in the engine alone, on all threads together
     int writeError = 0;             // errno of a failed write on threads, which bypass stdout
+    // Standard error is a terminal: a line there says what is being done
+    // while a number takes long, and is cleared before each answer.
+    bool progressLine = false;
 };
 
 // Factors each argument, one word each; blanks may lead but not follow, as

@@ -38,9 +38,10 @@ constexpr Level kLevels[] = {{2e3, 25},     {11e3, 90},    {5e4, 300},    {25e4,
                              {11e6, 10600}, {43e6, 19300}, {11e7, 49000}, {26e7, 124000}, {85e7, 210000}};
 
 // A proper factor of the composite n, not a perfect power, in f.
-void splitByCurves(mpz_t f, const mpz_t n) {
+void splitByCurves(mpz_t f, const mpz_t n, Progress* progress) {
     for (size_t level = 0;; level = std::min(level + 1, std::size(kLevels) - 1)) {
-        for (int c = 0; c < kLevels[level].curves; ++c) {
+        enterEcmBound(progress, static_cast<uint64_t>(kLevels[level].b1));
+        for (int c = 0; c < kLevels[level].curves; ++c, addCurves(progress, 1)) {
             ecm_params params;
             ecm_init(params);  // sigma 0: a random curve each time, B2 GMP-ECM's choice for B1
             const int found = ecm_factor(f, const_cast<mpz_ptr>(n), kLevels[level].b1, params);
@@ -73,11 +74,14 @@ void fromU128(mpz_t out, u128 value) {
 
 class Factoring {
 public:
+    explicit Factoring(Progress* progress) : progress_(progress) {}
+
     ~Factoring() {
         for (Part& part : primes_) mpz_clear(part.value);
     }
 
     void factor(mpz_t n) {
+        enterStage(progress_, ProgressStage::trialDivision);
         divideOutSmallPrimes(n);
         if (mpz_cmp_ui(n, 1) > 0) split(n, 1);
     }
@@ -138,7 +142,7 @@ private:
     // n > 1 with no prime below 2^16, dividing multiplicity times.
     void split(const mpz_t n, unsigned long multiplicity) {
         if (mpz_sizeinbase(n, 2) <= 128) {
-            const FactorTableU128 table = factorizeU128(toU128(n));
+            const FactorTableU128 table = factorizeU128(toU128(n), progress_);
             mpz_t p;
             mpz_init(p);
             for (int i = 0; i < table.count; ++i) {
@@ -148,6 +152,7 @@ private:
             mpz_clear(p);
             return;
         }
+        enterStage(progress_, ProgressStage::primality);
         if (mpz_probab_prime_p(n, 25) > 0) {
             addPrime(n, multiplicity);
             return;
@@ -156,6 +161,7 @@ private:
         mpz_t other;
         mpz_init(root);
         mpz_init(other);
+        enterStage(progress_, ProgressStage::powers);
         if (mpz_perfect_power_p(n)) {
             // The largest k with n = r^k: with no prime below 2^16, k < bits / 16.
             for (unsigned long k = mpz_sizeinbase(n, 2) / 16 + 1; k >= 2; --k) {
@@ -167,7 +173,7 @@ private:
                 }
             }
         }
-        splitByCurves(root, n);
+        splitByCurves(root, n, progress_);
         mpz_divexact(other, n, root);
         split(root, multiplicity);
         split(other, multiplicity);
@@ -176,16 +182,17 @@ private:
     }
 
     std::vector<Part> primes_;
+    Progress* progress_;
 };
 
 }  // namespace
 
-std::string bigNumberAnswer(const char* digits, size_t length, bool exponents) {
+std::string bigNumberAnswer(const char* digits, size_t length, bool exponents, Progress* progress) {
     std::string number(digits, length);
     number.erase(0, std::min(number.find_first_not_of('0'), number.size()));
     mpz_t n;
     mpz_init_set_str(n, number.c_str(), 10);
-    Factoring factoring;
+    Factoring factoring(progress);
     factoring.factor(n);
     mpz_clear(n);
     return factoring.answer(number, exponents);

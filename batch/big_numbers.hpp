@@ -5,12 +5,15 @@
 #include <cstddef>
 #include <string>
 
+#include "factor/progress.hpp"
+
 namespace tul::batch {
 
 // The answer line for the digits (no sign, leading zeros allowed, a value past
 // 2^128 - 1), in GNU factor's format, with p^e when `exponents` is set. The
 // curves go on with rising bounds until every factor is found, however long
-// that takes.
-std::string bigNumberAnswer(const char* digits, size_t length, bool exponents);
+// that takes. With `progress`, the stages and the curves are stored there as
+// it goes.
+std::string bigNumberAnswer(const char* digits, size_t length, bool exponents, Progress* progress = nullptr);
 
 }  // namespace tul::batch

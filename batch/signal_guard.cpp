@@ -20,6 +20,8 @@ namespace tul::batch {
 #ifdef _WIN32
 
 void guardWritesFromSignals() {}
+bool writesGuarded() { return false; }
+void clearBeforeSignalEnds(void (*)()) {}
 void beginWrite() {}
 void endWrite() {}
 
@@ -30,6 +32,7 @@ namespace {
 constexpr auto kLongestWait = std::chrono::milliseconds(200);
 
 std::atomic<bool> guarded{false};
+std::atomic<void (*)()> beforeEnd{nullptr};
 std::timed_mutex& writeLock() {
     static std::timed_mutex* const lock = new std::timed_mutex;  // never destroyed: the signal thread may outlive main
     return *lock;
@@ -41,6 +44,7 @@ void takeSignals(sigset_t taken) {
     }
     // Left locked: no write starts after this one.
     (void)writeLock().try_lock_for(kLongestWait);
+    if (void (*clear)() = beforeEnd.load()) clear();
     signal(signalNumber, SIG_DFL);
     sigset_t only;
     sigemptyset(&only);
@@ -66,6 +70,10 @@ void guardWritesFromSignals() {
     std::thread(takeSignals, taken).detach();
     guarded = true;
 }
+
+bool writesGuarded() { return guarded; }
+
+void clearBeforeSignalEnds(void (*clear)()) { beforeEnd = clear; }
 
 void beginWrite() {
     if (guarded) writeLock().lock();

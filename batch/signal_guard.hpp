@@ -11,6 +11,13 @@ namespace tul::batch {
 // Ctrl+C ends the process between two writes of the C runtime.
 void guardWritesFromSignals();
 
+// Whether guardWritesFromSignals has been called.
+bool writesGuarded();
+
+// A function the signal thread calls once it holds the lock on writes, just
+// before it ends the process: for what must be put right on the screen.
+void clearBeforeSignalEnds(void (*clear)());
+
 // Held around each single write to standard output or error once the guard
 // is up; a no-op before.
 void beginWrite();

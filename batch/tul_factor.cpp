@@ -8,6 +8,7 @@
 #include "batch/batcher.hpp"
 #include "batch/command_line.hpp"
 #include "batch/processor_count.hpp"
+#include "batch/progress_watch.hpp"
 #include "factor/cpu/lane_path.hpp"
 
 namespace {
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
 #endif
     tul::batch::BatchRun run;
     run.exponents = command.exponents;
+    run.progressLine = tul::batch::standardErrorIsTerminal();
     // One thread where that is all there is, on the path that has no threads at all.
     const int threads = command.threads > 0 ? command.threads : tul::batch::usableProcessors();
     if (command.numbers.empty() && threads > 1) {

@@ -30,37 +30,44 @@ void addFactorsOfWord(uint64_t n, int multiplicity, FoundPrimesU128& found) {
 // Records the primes of n, multiplicity times each, for n with no prime
 // below 8167: then a perfect power of two words has an exponent of at most
 // 9 (8167^10 passes 2^128), so the roots 2, 3, 5 and 7 find every one.
-void splitIntoPrimesU128(u128 n, int multiplicity, FoundPrimesU128& found) {
+void splitIntoPrimesU128(u128 n, int multiplicity, FoundPrimesU128& found, Progress* progress) {
     if (highWord(n) == 0) {
         addFactorsOfWord(lowWord(n), multiplicity, found);
         return;
     }
+    enterStage(progress, ProgressStage::primality);
     if (isPrimeU128(n)) {
         for (int i = 0; i < multiplicity; ++i) addFound(found, n);
         return;
     }
+    enterStage(progress, ProgressStage::powers);
     for (const int k : {2, 3, 5, 7}) {
         const u128 root = integerRootU128(n, k);
         u128 power = 1;
         for (int i = 0; i < k; ++i) power *= root;
         if (power == n) {
-            splitIntoPrimesU128(root, multiplicity * k, found);
+            splitIntoPrimesU128(root, multiplicity * k, found, progress);
             return;
         }
     }
     // Rho for the small factors, ECM for the large, and rho without end in
     // the unlikely case that every curve fails.
+    enterStage(progress, ProgressStage::rho);
     u128 factor = findFactorRhoU128(n, kRhoLongestCycleBeforeEcm);
-    if (factor == 0) factor = findFactorEcmU128(n);
-    if (factor == 0) factor = findFactorRhoU128(n);
-    splitIntoPrimesU128(factor, multiplicity, found);
-    splitIntoPrimesU128(n / factor, multiplicity, found);
+    if (factor == 0) factor = findFactorEcmU128(n, progress);
+    if (factor == 0) {
+        enterStage(progress, ProgressStage::rho);
+        factor = findFactorRhoU128(n);
+    }
+    splitIntoPrimesU128(factor, multiplicity, found, progress);
+    splitIntoPrimesU128(n / factor, multiplicity, found, progress);
 }
 
 }  // namespace
 
-FactorTableU128 factorizeU128(u128 n) {
+FactorTableU128 factorizeU128(u128 n, Progress* progress) {
     TUL_PRECONDITION(n >= 2);
+    enterStage(progress, ProgressStage::trialDivision);
     FoundPrimesU128 found;
     const int twos = countTrailingZeros(n);
     for (int i = 0; i < twos; ++i) addFound(found, 2);
@@ -68,7 +75,7 @@ FactorTableU128 factorizeU128(u128 n) {
     if (highWord(n) == 0) {
         addFactorsOfWord(lowWord(n), 1, found);
     } else {
-        splitIntoPrimesU128(divideOutTablePrimesU128(n, found), 1, found);
+        splitIntoPrimesU128(divideOutTablePrimesU128(n, found), 1, found, progress);
     }
     std::sort(found.prime, found.prime + found.count);
     FactorTableU128 table;

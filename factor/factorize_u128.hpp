@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "factor/arith/u128.hpp"
+#include "factor/progress.hpp"
 
 #if TUL_U128
 
@@ -24,8 +25,9 @@ struct FactorTableU128 {
     int count = 0;
 };
 
-// For n >= 2. Below 2^64 it is factorize's answer.
-FactorTableU128 factorizeU128(u128 n);
+// For n >= 2. Below 2^64 it is factorize's answer. With `progress`, the
+// stages it enters and ECM's curves are stored there as it goes.
+FactorTableU128 factorizeU128(u128 n, Progress* progress = nullptr);
 
 }  // namespace tul
 

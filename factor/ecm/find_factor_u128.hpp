@@ -4,6 +4,7 @@
 #pragma once
 
 #include "factor/arith/u128.hpp"
+#include "factor/progress.hpp"
 
 #if TUL_U128
 
@@ -25,7 +26,8 @@ constexpr EcmLevelU128 kEcmLevelsU128[] = {
 
 // n odd and composite, not a prime power, with no prime factor below 8167.
 // A proper factor of n, or 0 when every curve of every level has failed.
-u128 findFactorEcmU128(u128 n);
+// With `progress`, each level's B1 and the curves run are stored there.
+u128 findFactorEcmU128(u128 n, Progress* progress = nullptr);
 
 }  // namespace tul
 

@@ -52,7 +52,8 @@ check_examples tul-factor.1 <<< "$man_text"
 # build that stops at a largest number names the range after the message.
 range=$(setsid tul-factor x 2>&1 | sed -n 's/^tul-factor: .x.: not a whole number//p')
 quoted=$(sed -n 's/^tul\\-factor: \\(aq\(.*\)\\(aq: not a whole.*/\1/p' "$source_dir/docs/tul-factor.1.in")
-expected=$(sed -n 's/^tul\\-factor: /tul-factor: /p' "$source_dir/docs/tul-factor.1.in" | sed 's/\\(aq/'"'"'/g')
+expected=$(sed -n '/not a whole number/s/^tul\\-factor: /tul-factor: /p' "$source_dir/docs/tul-factor.1.in" |
+  sed 's/\\(aq/'"'"'/g')
 if [ -z "$quoted" ] || [ "$(setsid tul-factor "$quoted" 2>&1)" != "$expected$range" ]; then
   fail "the page's message: $(setsid tul-factor "$quoted" 2>&1), the page: $expected"
 fi

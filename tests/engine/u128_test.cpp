@@ -362,6 +362,46 @@ TEST(U128FactorizeTest, EcmSplitsProductsOfTwoLargePrimes) {
     expectFactorisation(d * d * e, {d, d, e});
 }
 
+// What a watcher sees: the stage the pipeline ended in, ECM's last bound
+// among its levels and a curve count in whole batches of lanes, and the same
+// table as without one.
+TEST(U128FactorizeTest, ProgressRecordsTheStagesAndCurves) {
+    Random random;
+    struct Case {
+        u128 n;
+        tul::ProgressStage last;
+        bool curves;
+    };
+    const u128 p = random.primeOfBits(48);
+    const u128 q = random.primeOfBits(70);
+    const Case cases[] = {
+        {p * q, tul::ProgressStage::primality, true},  // ECM splits it, then each part is tested
+        {(u128{1} << 127) - 1, tul::ProgressStage::primality, false},
+        {p * p * 65537, tul::ProgressStage::powers, false},  // rho finds 65537, then p^2 is a square
+        {(u128{1} << 100), tul::ProgressStage::trialDivision, false},
+    };
+    for (const Case& c : cases) {
+        tul::Progress progress;
+        const tul::FactorTableU128 watched = tul::factorizeU128(c.n, &progress);
+        const tul::FactorTableU128 plain = tul::factorizeU128(c.n);
+        ASSERT_EQ(watched.count, plain.count);
+        for (int i = 0; i < plain.count; ++i) {
+            EXPECT_EQ(watched.prime[i], plain.prime[i]);
+            EXPECT_EQ(watched.exponent[i], plain.exponent[i]);
+        }
+        EXPECT_EQ(progress.stage.load(), static_cast<int>(c.last));
+        const uint64_t curves = progress.curves.load();
+        EXPECT_EQ(curves > 0, c.curves);
+        EXPECT_EQ(curves % tul::ecm::U128Lanes::kLanes, 0U);
+        if (c.curves) {
+            const uint64_t bound = progress.bound.load();
+            EXPECT_TRUE(std::any_of(std::begin(tul::kEcmLevelsU128), std::end(tul::kEcmLevelsU128),
+                                    [bound](const tul::EcmLevelU128& level) { return uint64_t(level.b1) == bound; }))
+                << bound;
+        }
+    }
+}
+
 }  // namespace
 
 #endif

@@ -9,7 +9,7 @@ cd "${1:-$(dirname "$0")/../..}"
 # engine sits below them all, so any stage may use it.
 rank() {
   case "$1" in
-    factor/precondition.hpp | factor/factor_table.hpp) echo 0 ;;
+    factor/precondition.hpp | factor/factor_table.hpp | factor/progress.hpp) echo 0 ;;
     factor/cpu/*) echo 1 ;;
     factor/arith/*) echo 2 ;;
     factor/small/* | factor/trial/* | factor/primality/*) echo 3 ;;
@@ -19,7 +19,7 @@ rank() {
   esac
 }
 stage() { local rest=${1#factor/}; [[ $rest == */* ]] && echo "${rest%%/*}" || echo face; }
-face='factor/(factorize|factorize_many|factorize_u128|factor_table|precondition)\.hpp|factor/cpu/lane_path\.hpp'
+face='factor/(factorize|factorize_many|factorize_u128|factor_table|precondition|progress)\.hpp|factor/cpu/lane_path\.hpp'
 
 includes() { sed -n 's/^#include "\(factor\/[^"]*\)".*/\1/p' "$1"; }
 

@@ -55,6 +55,7 @@ int remainingMs(Clock::time_point deadline) {
     setrlimit(RLIMIT_CORE, &noCore);
     dup2(stdinFd, STDIN_FILENO);
     dup2(terminal, STDOUT_FILENO);
+    if (launch.errorOnTerminal) dup2(terminal, STDERR_FILENO);
     execProgram(path, environment, launch.arguments);
 }
 

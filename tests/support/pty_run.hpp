@@ -53,6 +53,7 @@ struct PtyLaunch {
     int ignoredSignal = 0;  // set to be ignored when the program starts, as a shell does for a job run with &
     EnvironmentChanges environment = utf8Xterm();
     std::vector<std::string> arguments{};  // after the program's name
+    bool errorOnTerminal = false;          // standard error is the terminal too, as in a shell; else the test's
 };
 
 // Opens a fresh terminal and starts `path` on it.
