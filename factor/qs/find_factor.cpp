@@ -42,6 +42,10 @@ constexpr int kExtraRelations = 32;
 // of two primes with probability 1/2.
 constexpr int kDependencies = 64;
 
+// Each round that finds no factor adds a tenth more relations; after this
+// many the sieve gives up rather than run on (no test has seen a second).
+constexpr int kRounds = 8;
+
 struct FactorBase {
     std::vector<uint32_t> prime;    // prime[0] = 2, then odd primes p with k n a square mod p
     std::vector<uint32_t> root;     // a square root of k n mod p; 0 where p divides k
@@ -475,7 +479,7 @@ u128 findFactor(u128 n) {
     Sieve sieve(n, k, parameters, std::move(base));
     Relations relations;
     size_t wanted = sieve.base().prime.size() + 1 + kExtraRelations;
-    for (;;) {
+    for (int round = 0; round < kRounds; ++round) {
         if (!sieve.collect(relations, wanted)) return 0;
         const std::vector<std::vector<int>> dependencies =
             findDependencies(oddColumns(relations), static_cast<int>(sieve.base().prime.size()) + 1, kDependencies);
@@ -485,6 +489,7 @@ u128 findFactor(u128 n) {
         }
         wanted += wanted / 10;
     }
+    return 0;
 }
 
 }  // namespace tul::qs
