@@ -11,6 +11,7 @@
 #include "factor/factorize.hpp"
 #include "factor/precondition.hpp"
 #include "factor/primality/primality_u128.hpp"
+#include "factor/qs/find_factor.hpp"
 #include "factor/rho/pollard_rho_u128.hpp"
 #include "factor/trial/trial_division_u128.hpp"
 
@@ -25,6 +26,25 @@ void addFactorsOfWord(uint64_t n, int multiplicity, FoundPrimesU128& found) {
         for (uint64_t e = 0; e < table.exponent[slot] * static_cast<uint64_t>(multiplicity); ++e)
             addFound(found, table.prime[slot]);
     }
+}
+
+// From this size on the sieve splits a product of two primes of half the
+// size sooner than the curves (80 bits: 0.9 ms against 1.9 ms).
+constexpr int kSieveFrom = 72;
+
+// The curves' levels that run before the sieve, by the size of n: about a
+// fifth of the sieve's time, for the factors well below the square root.
+int ecmLevelsBeforeSieve(int bits) { return bits < 100 ? 0 : bits < 120 ? 1 : 2; }
+
+// n as splitIntoPrimesU128 hands it on, past rho's walk: the curves' first
+// levels, then the sieve, and the rest of the curves if the sieve gives up.
+u128 findLargeFactorU128(u128 n) {
+    const int bits = bitLength(n);
+    if (bits < kSieveFrom) return findFactorEcmU128(n);
+    u128 factor = findFactorEcmU128(n, static_cast<size_t>(ecmLevelsBeforeSieve(bits)));
+    if (factor == 0) factor = qs::findFactor(n);
+    if (factor == 0) factor = findFactorEcmU128(n);
+    return factor;
 }
 
 // Records the primes of n, multiplicity times each, for n with no prime
@@ -48,10 +68,10 @@ void splitIntoPrimesU128(u128 n, int multiplicity, FoundPrimesU128& found) {
             return;
         }
     }
-    // Rho for the small factors, ECM for the large, and rho without end in
-    // the unlikely case that every curve fails.
+    // Rho for the small factors, ECM or the sieve for the large, and rho
+    // without end in the unlikely case that every curve fails.
     u128 factor = findFactorRhoU128(n, kRhoLongestCycleBeforeEcm);
-    if (factor == 0) factor = findFactorEcmU128(n);
+    if (factor == 0) factor = findLargeFactorU128(n);
     if (factor == 0) factor = findFactorRhoU128(n);
     splitIntoPrimesU128(factor, multiplicity, found);
     splitIntoPrimesU128(n / factor, multiplicity, found);

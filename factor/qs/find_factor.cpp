@@ -249,7 +249,7 @@ public:
         while (relations.rows.size() < rows) {
             if (!nextA()) return false;
             const int polynomials = 1 << (s_ - 1);
-            for (int i = 0; i < polynomials; ++i) {
+            for (int i = 0; i < polynomials && relations.rows.size() < rows; ++i) {
                 if (i > 0) nextB(i);
                 sieveAndCheck(relations);
             }

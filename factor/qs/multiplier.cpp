@@ -4,35 +4,64 @@
 
 #if TUL_U128
 
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 
 #include "factor/arith/odd_primes.hpp"
 #include "factor/qs/prime_roots.hpp"
 
 namespace tul::qs {
+namespace {
+
+// The odd primes up to about 1000 decide it; further ones change the
+// scores by less than the gaps between them.
+constexpr int kScoredPrimes = 167;
+constexpr size_t kMultiplierCount = std::size(kMultipliers);
+
+// k n is a square mod p when k and n are both squares or both not:
+// whether each multiplier is, for each prime, worked out at compile time.
+// 0 where p divides k.
+constexpr auto kMultiplierIsSquare = [] {
+    std::array<std::array<int8_t, kScoredPrimes>, kMultiplierCount> table{};
+    for (size_t m = 0; m < kMultiplierCount; ++m) {
+        for (int i = 0; i < kScoredPrimes; ++i) {
+            const uint32_t p = kOddPrimes[static_cast<size_t>(i)];
+            const auto k = static_cast<uint32_t>(kMultipliers[m]) % p;
+            table[m][static_cast<size_t>(i)] = k == 0 ? 0 : isSquareModPrime(k, p) ? 1 : -1;
+        }
+    }
+    return table;
+}();
+
+}  // namespace
 
 int chooseMultiplier(u128 n) {
-    // The odd primes up to about 1000 decide it; further ones change the
-    // scores by less than the gaps between them.
-    constexpr int kScoredPrimes = 167;
+    std::array<int8_t, kScoredPrimes> nIsSquare{};
+    std::array<double, kScoredPrimes> logOf{};
+    for (int i = 0; i < kScoredPrimes; ++i) {
+        const uint32_t p = kOddPrimes[static_cast<size_t>(i)];
+        nIsSquare[static_cast<size_t>(i)] = isSquareModPrime(static_cast<uint32_t>(n % p), p) ? 1 : -1;
+        logOf[static_cast<size_t>(i)] = std::log(static_cast<double>(p));
+    }
+    const double log2 = std::log(2.0);
     double bestScore = -1e9;
     int best = 1;
-    for (const int k : kMultipliers) {
-        const uint32_t residue8 = static_cast<uint32_t>((n * static_cast<u128>(k)) % 8);
+    for (size_t m = 0; m < kMultiplierCount; ++m) {
+        const int k = kMultipliers[m];
+        const auto residue8 = static_cast<uint32_t>((n * static_cast<u128>(k)) % 8);
         double score = -0.5 * std::log(static_cast<double>(k));
-        // A value of an odd n is even for half the x; its power of 2 then
-        // depends on k n mod 8.
-        const double log2 = std::log(2.0);
+        // A value is even for half the x; its power of 2 then depends on k n mod 8.
         score += residue8 == 1 ? 2 * log2 : residue8 == 5 ? log2 : 0.5 * log2;
-        for (int i = 0; i < kScoredPrimes; ++i) {
-            const uint32_t p = kOddPrimes[i];
-            const double logp = std::log(static_cast<double>(p));
-            if (k % static_cast<int>(p) == 0) {
-                score += logp / p;
-                continue;
+        for (size_t i = 0; i < kScoredPrimes; ++i) {
+            const double p = kOddPrimes[i];
+            const int kIsSquare = kMultiplierIsSquare[m][i];
+            if (kIsSquare == 0) {
+                score += logOf[i] / p;
+            } else if (kIsSquare == nIsSquare[i]) {
+                score += 2 * logOf[i] / (p - 1);
             }
-            const uint32_t kn = static_cast<uint32_t>((n % p) * static_cast<uint32_t>(k) % p);
-            if (kn != 0 && isSquareModPrime(kn, p)) score += 2 * logp / (p - 1);
         }
         if (score > bestScore) {
             bestScore = score;

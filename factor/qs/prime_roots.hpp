@@ -6,7 +6,7 @@
 
 namespace tul::qs {
 
-inline uint32_t powModPrime(uint32_t base, uint32_t exponent, uint32_t p) {
+constexpr uint32_t powModPrime(uint32_t base, uint32_t exponent, uint32_t p) {
     uint64_t result = 1 % p;
     uint64_t square = base % p;
     for (; exponent != 0; exponent >>= 1) {
@@ -17,7 +17,7 @@ inline uint32_t powModPrime(uint32_t base, uint32_t exponent, uint32_t p) {
 }
 
 // Whether a, 0 < a < p, is a square modulo the odd prime p (Euler's criterion).
-inline bool isSquareModPrime(uint32_t a, uint32_t p) { return powModPrime(a, (p - 1) / 2, p) == 1; }
+constexpr bool isSquareModPrime(uint32_t a, uint32_t p) { return powModPrime(a, (p - 1) / 2, p) == 1; }
 
 // A square root of the square a, 0 < a < p, modulo the odd prime p.
 inline uint32_t squareRootModPrime(uint32_t a, uint32_t p) {
