@@ -34,6 +34,9 @@ __extension__ typedef __int128 i128;
 // costs more than the few bits of the threshold's slack they are worth.
 constexpr uint32_t kFirstSievedPrime = 40;
 
+// The sieve's block: the first-level cache's size.
+constexpr size_t kBlock = 32768;
+
 // Extra relations beyond the base's size, so that the matrix has
 // dependencies to spare after its singletons go.
 constexpr int kExtraRelations = 32;
@@ -227,6 +230,9 @@ public:
           half_(parameters.halfInterval),
           root1_(static_cast<size_t>(count_)),
           root2_(static_cast<size_t>(count_)),
+          next1_(static_cast<size_t>(count_)),
+          next2_(static_cast<size_t>(count_)),
+          flags_(static_cast<size_t>(count_) + 8),
           aDivides_(static_cast<size_t>(count_)),
           sieve_(2 * static_cast<size_t>(half_) + 8) {
         const double kn = static_cast<double>(n) * k;
@@ -384,15 +390,27 @@ private:
         const size_t length = 2 * static_cast<size_t>(half_);
         uint8_t* sieve = sieve_.data();
         std::memset(sieve, init_, length);
+        // A block the size of the first-level cache at a time, each prime
+        // going on from where the last block left it.
         for (int i = firstSieved_; i < count_; ++i) {
-            if (aDivides_[static_cast<size_t>(i)]) continue;
-            const uint32_t p = base_.prime[static_cast<size_t>(i)];
-            const uint8_t logp = base_.logp[static_cast<size_t>(i)];
-            const uint32_t r1 = root1_[static_cast<size_t>(i)];
-            const uint32_t r2 = root2_[static_cast<size_t>(i)];
-            for (size_t j = r1; j < length; j += p) sieve[j] += logp;
-            if (r2 == r1) continue;
-            for (size_t j = r2; j < length; j += p) sieve[j] += logp;
+            next1_[static_cast<size_t>(i)] = root1_[static_cast<size_t>(i)];
+            next2_[static_cast<size_t>(i)] = root2_[static_cast<size_t>(i)] == root1_[static_cast<size_t>(i)]
+                                                 ? UINT32_MAX
+                                                 : root2_[static_cast<size_t>(i)];
+        }
+        for (size_t start = 0; start < length; start += kBlock) {
+            const uint32_t end = static_cast<uint32_t>(std::min(start + kBlock, length));
+            for (int i = firstSieved_; i < count_; ++i) {
+                if (aDivides_[static_cast<size_t>(i)]) continue;
+                const uint32_t p = base_.prime[static_cast<size_t>(i)];
+                const uint8_t logp = base_.logp[static_cast<size_t>(i)];
+                uint32_t j = next1_[static_cast<size_t>(i)];
+                for (; j < end; j += p) sieve[j] += logp;
+                next1_[static_cast<size_t>(i)] = j;
+                j = next2_[static_cast<size_t>(i)];
+                for (; j < end; j += p) sieve[j] += logp;
+                if (j != UINT32_MAX) next2_[static_cast<size_t>(i)] = j;
+            }
         }
         // c = (b^2 - k n) / a, exact, so its value mod 2^128 is its value.
         const u128 bSquared = static_cast<u128>(b_) * static_cast<u128>(b_);
@@ -423,14 +441,30 @@ private:
             found_.push_back(static_cast<uint32_t>(i) + 1);
             divideOut(rest, base_.prime[static_cast<size_t>(i)], static_cast<uint32_t>(i) + 1, found_);
         }
-        for (int i = 1; i < count_; ++i) {
-            if (aDivides_[static_cast<size_t>(i)]) continue;
-            const uint32_t p = base_.prime[static_cast<size_t>(i)];
-            const uint32_t inverse = base_.inverse[static_cast<size_t>(i)];
-            const uint32_t limit = base_.limit[static_cast<size_t>(i)];
-            const bool hit = (index + p - root1_[static_cast<size_t>(i)]) * inverse <= limit ||
-                             (index + p - root2_[static_cast<size_t>(i)]) * inverse <= limit;
-            if (hit) divideOut(rest, p, static_cast<uint32_t>(i) + 1, found_);
+        // Which primes' roots x meets, a flag each in a loop without a
+        // branch that the compiler vectorises, then the flags read a word
+        // at a time. A prime of a may show up too, from its stale roots,
+        // and then divides nothing.
+        const int count = count_;
+        const uint32_t* prime = base_.prime.data();
+        const uint32_t* inverse = base_.inverse.data();
+        const uint32_t* limit = base_.limit.data();
+        const uint32_t* root1 = root1_.data();
+        const uint32_t* root2 = root2_.data();
+        uint8_t* flags = flags_.data();
+        for (int i = 0; i < count; ++i) {
+            const uint32_t first = (index + prime[i] - root1[i]) * inverse[i];
+            const uint32_t second = (index + prime[i] - root2[i]) * inverse[i];
+            flags[i] = static_cast<uint8_t>((first <= limit[i]) | (second <= limit[i]));
+        }
+        flags[0] = 0;  // 2, divided out above
+        for (int at = 0; at < count; at += 8) {
+            uint64_t word;
+            std::memcpy(&word, flags + at, 8);
+            for (; word != 0; word &= word - 1) {
+                const auto i = static_cast<uint32_t>(at + countTrailingZeros(word) / 8);
+                divideOut(rest, prime[i], i + 1, found_);
+            }
         }
         if (rest >= largeBound_) return;
         const i128 value = ax + b_;
@@ -462,6 +496,9 @@ private:
     std::vector<uint32_t> root1_;
     std::vector<uint32_t> root2_;
     std::vector<uint32_t> bInverse2_;
+    std::vector<uint32_t> next1_;
+    std::vector<uint32_t> next2_;
+    std::vector<uint8_t> flags_;  // a whole word past the last prime
     std::vector<char> aDivides_;
     std::vector<uint8_t> sieve_;
     std::vector<uint32_t> found_;
