@@ -28,20 +28,17 @@ void addFactorsOfWord(uint64_t n, int multiplicity, FoundPrimesU128& found) {
     }
 }
 
-// From this size on the sieve splits a product of two primes of half the
-// size sooner than the curves (80 bits: 0.9 ms against 1.9 ms).
-constexpr int kSieveFrom = 72;
-
-// The curves' levels that run before the sieve, by the size of n: about a
-// fifth of the sieve's time, for the factors well below the square root.
-int ecmLevelsBeforeSieve(int bits) { return bits < 100 ? 0 : bits < 120 ? 1 : 2; }
+// The curves' levels that run before the sieve, by the size of n: from 110
+// bits on the first, a tenth of the sieve's time, which finds the factors
+// of up to about 30 bits that rho's walk missed. The sieve splits a
+// balanced product sooner than the curves from 64 bits on (72 bits: 0.35
+// ms against 0.85 ms; 128 bits: 12 ms against 66 ms).
+int ecmLevelsBeforeSieve(int bits) { return bits < 110 ? 0 : 1; }
 
 // n as splitIntoPrimesU128 hands it on, past rho's walk: the curves' first
-// levels, then the sieve, and the rest of the curves if the sieve gives up.
+// level, the sieve, and all the curves if the sieve gives up.
 u128 findLargeFactorU128(u128 n) {
-    const int bits = bitLength(n);
-    if (bits < kSieveFrom) return findFactorEcmU128(n);
-    u128 factor = findFactorEcmU128(n, static_cast<size_t>(ecmLevelsBeforeSieve(bits)));
+    u128 factor = findFactorEcmU128(n, static_cast<size_t>(ecmLevelsBeforeSieve(bitLength(n))));
     if (factor == 0) factor = qs::findFactor(n);
     if (factor == 0) factor = findFactorEcmU128(n);
     return factor;

@@ -14,10 +14,13 @@ struct SieveParameters {
     int slack;                 // the threshold's distance below the values' size, in bits
 };
 
+// Measured on products of two primes of half the size, the time of the
+// whole split: a smaller base and interval than is usual, since the large
+// prime pays for them, and the matrix's time grows as the cube of the base.
 constexpr SieveParameters kSieveParameters[] = {
-    {50, 50, 4096, 20, 14},     {60, 70, 8192, 30, 16},     {70, 100, 16384, 30, 17},  {80, 140, 16384, 40, 18},
-    {90, 200, 32768, 40, 19},   {100, 300, 32768, 50, 20},  {110, 450, 32768, 60, 21}, {120, 700, 32768, 60, 22},
-    {130, 1100, 65536, 80, 23}, {140, 1600, 65536, 80, 24},
+    {50, 40, 2048, 50, 14},     {60, 60, 4096, 50, 16},     {70, 80, 4096, 80, 18},    {80, 90, 4096, 100, 19},
+    {90, 110, 4096, 100, 20},   {100, 180, 8192, 100, 22},  {110, 220, 8192, 100, 22}, {120, 350, 16384, 200, 24},
+    {130, 550, 16384, 200, 26}, {140, 700, 16384, 200, 27},
 };
 
 constexpr const SieveParameters& parametersForBits(int bits) {
