@@ -63,7 +63,7 @@ std::vector<uint32_t> oddPrimesUpTo(uint32_t limit) {
     for (uint32_t i = 3; i <= limit; i += 2) {
         if (composite[i]) continue;
         primes.push_back(i);
-        for (uint64_t j = static_cast<uint64_t>(i) * i; j <= limit; j += 2 * i) composite[j] = 1;
+        for (uint64_t j = static_cast<uint64_t>(i) * i; j <= limit; j += 2 * static_cast<uint64_t>(i)) composite[j] = 1;
     }
     return primes;
 }

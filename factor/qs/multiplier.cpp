@@ -22,14 +22,17 @@ constexpr size_t kMultiplierCount = std::size(kMultipliers);
 
 // k n is a square mod p when k and n are both squares or both not:
 // whether each multiplier is, for each prime, worked out at compile time.
-// 0 where p divides k.
+constexpr uint8_t kDivides = 0;
+constexpr uint8_t kSquare = 1;
+constexpr uint8_t kNotSquare = 2;
+
 constexpr auto kMultiplierIsSquare = [] {
-    std::array<std::array<int8_t, kScoredPrimes>, kMultiplierCount> table{};
+    std::array<std::array<uint8_t, kScoredPrimes>, kMultiplierCount> table{};
     for (size_t m = 0; m < kMultiplierCount; ++m) {
         for (int i = 0; i < kScoredPrimes; ++i) {
             const uint32_t p = kOddPrimes[static_cast<size_t>(i)];
             const auto k = static_cast<uint32_t>(kMultipliers[m]) % p;
-            table[m][static_cast<size_t>(i)] = k == 0 ? 0 : isSquareModPrime(k, p) ? 1 : -1;
+            table[m][static_cast<size_t>(i)] = k == 0 ? kDivides : isSquareModPrime(k, p) ? kSquare : kNotSquare;
         }
     }
     return table;
@@ -38,11 +41,11 @@ constexpr auto kMultiplierIsSquare = [] {
 }  // namespace
 
 int chooseMultiplier(u128 n) {
-    std::array<int8_t, kScoredPrimes> nIsSquare{};
+    std::array<uint8_t, kScoredPrimes> nIsSquare{};
     std::array<double, kScoredPrimes> logOf{};
     for (int i = 0; i < kScoredPrimes; ++i) {
         const uint32_t p = kOddPrimes[static_cast<size_t>(i)];
-        nIsSquare[static_cast<size_t>(i)] = isSquareModPrime(static_cast<uint32_t>(n % p), p) ? 1 : -1;
+        nIsSquare[static_cast<size_t>(i)] = isSquareModPrime(static_cast<uint32_t>(n % p), p) ? kSquare : kNotSquare;
         logOf[static_cast<size_t>(i)] = std::log(static_cast<double>(p));
     }
     const double log2 = std::log(2.0);
@@ -56,8 +59,8 @@ int chooseMultiplier(u128 n) {
         score += residue8 == 1 ? 2 * log2 : residue8 == 5 ? log2 : 0.5 * log2;
         for (size_t i = 0; i < kScoredPrimes; ++i) {
             const double p = kOddPrimes[i];
-            const int kIsSquare = kMultiplierIsSquare[m][i];
-            if (kIsSquare == 0) {
+            const uint8_t kIsSquare = kMultiplierIsSquare[m][i];
+            if (kIsSquare == kDivides) {
                 score += logOf[i] / p;
             } else if (kIsSquare == nIsSquare[i]) {
                 score += 2 * logOf[i] / (p - 1);

@@ -67,14 +67,14 @@ TEST(QuadraticSieveTest, SplitsValuesOfEachMultiplierClass) {
         ASSERT_NE(std::find(std::begin(tul::qs::kMultipliers), std::end(tul::qs::kMultipliers), k),
                   std::end(tul::qs::kMultipliers));
         const int kind = static_cast<int>((n * static_cast<u128>(k)) % 8);
-        if (multipliers.count(k) && classes.count(kind)) continue;
+        if (multipliers.contains(k) && classes.contains(kind)) continue;
         multipliers.insert(k);
         classes.insert(kind);
         expectProperFactor(n);
     }
     EXPECT_GE(multipliers.size(), 8u);
     EXPECT_EQ(classes.size(), 4u);
-    EXPECT_TRUE(multipliers.count(1));
+    EXPECT_TRUE(multipliers.contains(1));
 }
 
 // Rows as bit masks over at most 14 rows and 12 columns: every subset of
