@@ -28,12 +28,12 @@ void addFactorsOfWord(uint64_t n, int multiplicity, FoundPrimesU128& found) {
     }
 }
 
-// The curves' levels that run before the sieve, by the size of n: from 110
-// bits on the first, a tenth of the sieve's time, which finds the factors
-// of up to about 30 bits that rho's walk missed. The sieve splits a
-// balanced product sooner than the curves from 64 bits on (72 bits: 0.35
+// The curves' levels that run before the sieve, by the size of n: from 100
+// bits on the first, a tenth of the sieve's time or less, which finds the
+// factors of up to about 30 bits that rho's walk missed. The sieve splits
+// a balanced product sooner than the curves from 64 bits on (72 bits: 0.35
 // ms against 0.85 ms; 128 bits: 12 ms against 66 ms).
-int ecmLevelsBeforeSieve(int bits) { return bits < 110 ? 0 : 1; }
+int ecmLevelsBeforeSieve(int bits) { return bits < 100 ? 0 : 1; }
 
 // n as splitIntoPrimesU128 hands it on, past rho's walk: the curves' first
 // level, the sieve, and all the curves if the sieve gives up.
