@@ -42,15 +42,18 @@ TEST(QuadraticSieveTest, SplitsProductsOfTwoPrimesFrom40To128Bits) {
     }
 }
 
+// Each product below 2^128 by its primes' bit lengths.
 TEST(QuadraticSieveTest, SplitsRepeatedFactorsAndThreePrimes) {
     tul::test::Random random;
     for (int i = 0; i < 8; ++i) {
-        const u128 p = random.primeOfBits(24 + 3 * i);
-        const u128 q = random.primeOfBits(30 + 2 * i);
-        const u128 r = random.primeOfBits(28 + 4 * i);
+        const u128 p = random.primeOfBits(20 + 2 * i);
+        const u128 q = random.primeOfBits(30 + 4 * i);
         expectProperFactor(p * p * q);
-        expectProperFactor(p * q * r);
-        expectProperFactor(p * p * q * q * r);
+        expectProperFactor(random.primeOfBits(24 + 2 * i) * random.primeOfBits(26 + 2 * i) *
+                           random.primeOfBits(28 + 3 * i));
+        const u128 s = random.primeOfBits(14 + i);
+        const u128 t = random.primeOfBits(15 + i);
+        expectProperFactor(s * s * t * t * random.primeOfBits(28 + 2 * i));
     }
 }
 
@@ -71,6 +74,15 @@ TEST(QuadraticSieveTest, SplitsValuesOfEachMultiplierClass) {
         multipliers.insert(k);
         classes.insert(kind);
         expectProperFactor(n);
+    }
+    // Just below 2^128 with a large multiplier, where k n passes 2^133.
+    const u128 p = tul::test::fromWords(0, ~uint64_t{0} - 58);  // the largest prime below 2^64
+    int large = 0;
+    for (uint64_t q = ~uint64_t{0} - 82; large < 2; q -= 2) {
+        const u128 n = p * q;
+        if (!tul::test::referenceIsPrime(q) || tul::qs::chooseMultiplier(n) < 41) continue;
+        expectProperFactor(n);
+        ++large;
     }
     EXPECT_GE(multipliers.size(), 8u);
     EXPECT_EQ(classes.size(), 4u);
