@@ -404,12 +404,26 @@ private:
                 if (aDivides_[static_cast<size_t>(i)]) continue;
                 const uint32_t p = base_.prime[static_cast<size_t>(i)];
                 const uint8_t logp = base_.logp[static_cast<size_t>(i)];
-                uint32_t j = next1_[static_cast<size_t>(i)];
-                for (; j < end; j += p) sieve[j] += logp;
-                next1_[static_cast<size_t>(i)] = j;
-                j = next2_[static_cast<size_t>(i)];
-                for (; j < end; j += p) sieve[j] += logp;
-                if (j != UINT32_MAX) next2_[static_cast<size_t>(i)] = j;
+                uint32_t j1 = next1_[static_cast<size_t>(i)];
+                uint32_t j2 = next2_[static_cast<size_t>(i)];
+                if (j2 == UINT32_MAX) {
+                    for (; j1 < end; j1 += p) sieve[j1] += logp;
+                    next1_[static_cast<size_t>(i)] = j1;
+                    continue;
+                }
+                // Both roots in one loop, the lower first: they stay less
+                // than p apart, so the lower needs at most one step more.
+                if (j1 > j2) std::swap(j1, j2);
+                for (; j2 < end; j1 += p, j2 += p) {
+                    sieve[j1] += logp;
+                    sieve[j2] += logp;
+                }
+                if (j1 < end) {
+                    sieve[j1] += logp;
+                    j1 += p;
+                }
+                next1_[static_cast<size_t>(i)] = j1;
+                next2_[static_cast<size_t>(i)] = j2;
             }
         }
         // c = (b^2 - k n) / a, exact, so its value mod 2^128 is its value.
