@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "factor/arith/inverse_mod_word.hpp"
-#include "factor/arith/modular_inverse.hpp"
 #include "factor/arith/montgomery_u128.hpp"
 #include "factor/qs/linear_algebra.hpp"
 #include "factor/qs/multiplier.hpp"
@@ -341,7 +340,8 @@ private:
             aDivides_[index] = 1;
             const uint64_t q = base_.prime[index];
             const uint64_t others = a_ / q;
-            uint64_t gamma = base_.root[index] * inverseModOdd(others % q, q) % q;
+            uint64_t gamma =
+                base_.root[index] * inverseModPrime(static_cast<uint32_t>(others % q), static_cast<uint32_t>(q)) % q;
             if (gamma > q / 2) gamma = q - gamma;
             bValues_[static_cast<size_t>(l)] = others * gamma;
             b_ += bValues_[static_cast<size_t>(l)];
@@ -351,7 +351,7 @@ private:
         for (int i = 1; i < count_; ++i) {
             if (aDivides_[static_cast<size_t>(i)]) continue;
             const uint64_t p = base_.prime[static_cast<size_t>(i)];
-            const uint64_t inverse = inverseModOdd(a_ % p, p);
+            const uint64_t inverse = inverseModPrime(static_cast<uint32_t>(a_ % p), static_cast<uint32_t>(p));
             const uint64_t b = static_cast<uint64_t>(static_cast<u128>(b_) % p);
             const uint64_t t = base_.root[static_cast<size_t>(i)];
             const uint64_t shift = static_cast<uint64_t>(half_) % p;

@@ -47,4 +47,23 @@ inline uint32_t squareRootModPrime(uint32_t a, uint32_t p) {
     return static_cast<uint32_t>(root);
 }
 
+// a^-1 mod p for 0 < a < p, p an odd prime: Euclid's extended algorithm,
+// a few divisions of small words.
+inline uint32_t inverseModPrime(uint32_t a, uint32_t p) {
+    int64_t r0 = p;
+    int64_t r1 = a;
+    int64_t t0 = 0;
+    int64_t t1 = 1;
+    while (r1 != 0) {
+        const int64_t q = r0 / r1;
+        const int64_t r = r0 - q * r1;
+        r0 = r1;
+        r1 = r;
+        const int64_t t = t0 - q * t1;
+        t0 = t1;
+        t1 = t;
+    }
+    return static_cast<uint32_t>(t0 < 0 ? t0 + p : t0);
+}
+
 }  // namespace tul::qs
