@@ -303,13 +303,14 @@ private:
         for (int attempt = 0; attempt < 1000; ++attempt) {
             std::vector<int> chosen;
             double product = 1;
-            while (static_cast<int>(chosen.size()) < s_ - 1) {
+            for (int draw = 0; static_cast<int>(chosen.size()) < s_ - 1 && draw < 64 * s_; ++draw) {
                 const int index =
                     windowLow_ + static_cast<int>(random() % static_cast<uint64_t>(windowHigh_ - windowLow_));
                 if (!usable(index, chosen)) continue;
                 chosen.push_back(index);
                 product *= base_.prime[static_cast<size_t>(index)];
             }
+            if (static_cast<int>(chosen.size()) < s_ - 1) continue;
             const double rest = target_ / product;
             const int nearest = static_cast<int>(
                 std::lower_bound(base_.prime.begin(), base_.prime.end(), static_cast<uint32_t>(std::min(rest, 4e9))) -
