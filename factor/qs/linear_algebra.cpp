@@ -57,23 +57,25 @@ std::vector<std::vector<int>> findDependencies(const std::vector<std::vector<int
         }
         row[columnWords + i / 64] |= uint64_t{1} << (i % 64);
     }
-    std::vector<char> pivot(count, 0);
+    std::vector<uint8_t> pivot(count, 0);
+    // The rows without a pivot that hold the column, listed without a
+    // branch (which bit a row holds is a coin toss to the predictor); the
+    // first becomes the column's pivot and is added to the others.
+    std::vector<size_t> holders(count);
     for (size_t c = 0; c < order.size(); ++c) {
         const size_t word = c / 64;
-        const uint64_t mask = uint64_t{1} << (c % 64);
-        size_t chosen = count;
+        const int bit = static_cast<int>(c % 64);
+        size_t held = 0;
         for (size_t i = 0; i < count; ++i) {
-            if (!pivot[i] && (bits[i * stride + word] & mask)) {
-                chosen = i;
-                break;
-            }
+            holders[held] = i;
+            held += ((bits[i * stride + word] >> bit) & 1) & static_cast<uint64_t>(pivot[i] ^ 1);
         }
-        if (chosen == count) continue;
+        if (held == 0) continue;
+        const size_t chosen = holders[0];
         pivot[chosen] = 1;
         const uint64_t* from = &bits[chosen * stride];
-        for (size_t i = chosen + 1; i < count; ++i) {
-            uint64_t* row = &bits[i * stride];
-            if (pivot[i] || !(row[word] & mask)) continue;
+        for (size_t h = 1; h < held; ++h) {
+            uint64_t* row = &bits[holders[h] * stride];
             for (size_t w = word; w < stride; ++w) row[w] ^= from[w];
         }
     }
