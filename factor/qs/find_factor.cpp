@@ -341,8 +341,8 @@ private:
             aDivides_[index] = 1;
             const uint64_t q = base_.prime[index];
             const uint64_t others = a_ / q;
-            uint64_t gamma =
-                base_.root[index] * inverseModPrime(static_cast<uint32_t>(others % q), static_cast<uint32_t>(q)) % q;
+            uint64_t gamma = uint64_t{base_.root[index]} *
+                             inverseModPrime(static_cast<uint32_t>(others % q), static_cast<uint32_t>(q)) % q;
             if (gamma > q / 2) gamma = q - gamma;
             bValues_[static_cast<size_t>(l)] = others * gamma;
             b_ += bValues_[static_cast<size_t>(l)];
