@@ -17,6 +17,7 @@
 #include "factor/qs/find_factor.hpp"
 #include "factor/qs/linear_algebra.hpp"
 #include "factor/qs/multiplier.hpp"
+#include "factor/qs/prime_roots.hpp"
 #include "tests/support/reference_prime_u128.hpp"
 
 namespace {
@@ -87,6 +88,23 @@ TEST(QuadraticSieveTest, SplitsValuesOfEachMultiplierClass) {
     EXPECT_GE(multipliers.size(), 8u);
     EXPECT_EQ(classes.size(), 4u);
     EXPECT_TRUE(multipliers.contains(1));
+}
+
+// Squares, square roots and inverses modulo primes of each class mod 8 (and
+// 65537 and 40961, where Tonelli-Shanks takes its longest loops), against
+// the squares of every residue.
+TEST(QuadraticSieveTest, ArithmeticModuloAPrimeMatchesBruteForce) {
+    for (const uint32_t p : {3u, 5u, 7u, 17u, 41u, 8161u, 8167u, 40961u, 65537u, 131071u}) {
+        std::vector<char> square(p, 0);
+        for (uint64_t x = 1; x < p; ++x) square[x * x % p] = 1;
+        for (uint32_t a = 1; a < p; ++a) {
+            ASSERT_EQ(tul::qs::isSquareModPrime(a, p), square[a] != 0) << a << " mod " << p;
+            ASSERT_EQ(uint64_t{tul::qs::inverseModPrime(a, p)} * a % p, 1u) << a << " mod " << p;
+            if (!square[a]) continue;
+            const uint64_t root = tul::qs::squareRootModPrime(a, p);
+            ASSERT_EQ(root * root % p, a) << a << " mod " << p;
+        }
+    }
 }
 
 // Rows as bit masks over at most 14 rows and 12 columns: every subset of
