@@ -29,14 +29,16 @@ void addFactorsOfWord(uint64_t n, int multiplicity, FoundPrimesU128& found) {
 }
 
 // The curves' levels that run before the sieve, by the size of n: from 100
-// bits on the first, a tenth of the sieve's time or less, which finds the
-// factors of up to about 30 bits that rho's walk missed. The sieve splits
-// a balanced product sooner than the curves from 64 bits on (72 bits: 0.35
-// ms against 0.85 ms; 128 bits: 12 ms against 66 ms).
-int ecmLevelsBeforeSieve(int bits) { return bits < 100 ? 0 : 1; }
+// bits on the first, from 116 bits on the second too, which find the
+// factors of up to about 40 bits that rho's walk missed for a fifth of the
+// sieve's time (the sieve alone took a 32-bit prime times a 96-bit one 5.5
+// ms, against 0.8 ms). The sieve splits a balanced product sooner than the
+// curves from 64 bits on (72 bits: 0.35 ms against 0.85 ms; 128 bits: 12
+// ms against 66 ms).
+int ecmLevelsBeforeSieve(int bits) { return bits < 100 ? 0 : bits < 116 ? 1 : 2; }
 
 // n as splitIntoPrimesU128 hands it on, past rho's walk: the curves' first
-// level, the sieve, and all the curves if the sieve gives up.
+// levels, the sieve, and all the curves if the sieve gives up.
 u128 findLargeFactorU128(u128 n) {
     u128 factor = findFactorEcmU128(n, static_cast<size_t>(ecmLevelsBeforeSieve(bitLength(n))));
     if (factor == 0) factor = qs::findFactor(n);
