@@ -15,6 +15,7 @@ const char* stageName(int stage) {
         case ProgressStage::powers: return "perfect powers";
         case ProgressStage::rho: return "Pollard rho";
         case ProgressStage::ecm: return "ECM";
+        case ProgressStage::sieve: return "quadratic sieve";
         case ProgressStage::none: break;
     }
     return "starting";

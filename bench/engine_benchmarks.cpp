@@ -12,6 +12,8 @@
 #include "factor/factorize.hpp"
 #include "factor/primality/primality.hpp"
 #include "factor/primality/primality_avx512.hpp"
+#include "factor/primality/primality_u128.hpp"
+#include "factor/qs/find_factor.hpp"
 #include "factor/rho/pollard_rho.hpp"
 #include "factor/trial/found_primes.hpp"
 #include "factor/trial/trial_division.hpp"
@@ -127,6 +129,37 @@ BENCHMARK_CAPTURE(BM_Factorize, random, InputClass::random);
 BENCHMARK_CAPTURE(BM_Factorize, semiprime, InputClass::semiprime);
 BENCHMARK_CAPTURE(BM_Factorize, prime, InputClass::prime);
 BENCHMARK_CAPTURE(BM_Factorize, unbalanced, InputClass::unbalanced);
+
+#if TUL_U128
+
+// Products of two random primes of bits / 2 bits each, 100 of them.
+const std::vector<tul::u128>& balancedProducts(int bits) {
+    static std::vector<tul::u128> sets[129];
+    std::vector<tul::u128>& values = sets[bits];
+    if (!values.empty()) return values;
+    std::mt19937_64 generator(kSeed);
+    auto randomPrime = [&generator](int primeBits) {
+        for (;;) {
+            const tul::u128 top = tul::u128{1} << (primeBits - 1);
+            const tul::u128 p = top | (tul::fromWords(generator(), generator()) & (top - 1)) | 1;
+            if (tul::isPrimeU128(p)) return p;
+        }
+    };
+    while (values.size() < 100) values.push_back(randomPrime(bits / 2) * randomPrime(bits - bits / 2));
+    return values;
+}
+
+void BM_SplitBalancedProductBySieve(benchmark::State& state) {
+    const std::vector<tul::u128>& values = balancedProducts(static_cast<int>(state.range(0)));
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(tul::qs::findFactor(values[i]));
+        if (++i == values.size()) i = 0;
+    }
+}
+BENCHMARK(BM_SplitBalancedProductBySieve)->Arg(80)->Arg(96)->Arg(112)->Arg(128)->Unit(benchmark::kMillisecond);
+
+#endif
 
 }  // namespace
 

@@ -6,11 +6,13 @@
 #if TUL_U128
 
 #include <algorithm>
+#include <iterator>
 
 #include "factor/ecm/find_factor_u128.hpp"
 #include "factor/factorize.hpp"
 #include "factor/precondition.hpp"
 #include "factor/primality/primality_u128.hpp"
+#include "factor/qs/find_factor.hpp"
 #include "factor/rho/pollard_rho_u128.hpp"
 #include "factor/trial/trial_division_u128.hpp"
 
@@ -25,6 +27,27 @@ void addFactorsOfWord(uint64_t n, int multiplicity, FoundPrimesU128& found) {
         for (uint64_t e = 0; e < table.exponent[slot] * static_cast<uint64_t>(multiplicity); ++e)
             addFound(found, table.prime[slot]);
     }
+}
+
+// The curves' levels that run before the sieve, by the size of n: from 100
+// bits on the first, from 116 bits on the second too, which find the
+// factors of up to about 40 bits that rho's walk missed for a fifth of the
+// sieve's time (the sieve alone took a 32-bit prime times a 96-bit one 5.5
+// ms, against 0.8 ms). The sieve splits a balanced product sooner than the
+// curves from 64 bits on (72 bits: 0.35 ms against 0.85 ms; 128 bits: 12
+// ms against 66 ms).
+int ecmLevelsBeforeSieve(int bits) { return bits < 100 ? 0 : bits < 116 ? 1 : 2; }
+
+// n as splitIntoPrimesU128 hands it on, past rho's walk: the curves' first
+// levels, the sieve, and all the curves if the sieve gives up.
+u128 findLargeFactorU128(u128 n, Progress* progress) {
+    const size_t levels = static_cast<size_t>(ecmLevelsBeforeSieve(bitLength(n)));
+    u128 factor = findFactorEcmU128(n, levels, progress);
+    if (factor != 0) return factor;
+    enterStage(progress, ProgressStage::sieve);
+    factor = qs::findFactor(n);
+    if (factor == 0) factor = findFactorEcmU128(n, std::size(kEcmLevelsU128), progress);
+    return factor;
 }
 
 // Records the primes of n, multiplicity times each, for n with no prime
@@ -50,11 +73,11 @@ void splitIntoPrimesU128(u128 n, int multiplicity, FoundPrimesU128& found, Progr
             return;
         }
     }
-    // Rho for the small factors, ECM for the large, and rho without end in
-    // the unlikely case that every curve fails.
+    // Rho for the small factors, ECM or the sieve for the large, and rho
+    // without end in the unlikely case that every curve fails.
     enterStage(progress, ProgressStage::rho);
     u128 factor = findFactorRhoU128(n, kRhoLongestCycleBeforeEcm);
-    if (factor == 0) factor = findFactorEcmU128(n, progress);
+    if (factor == 0) factor = findLargeFactorU128(n, progress);
     if (factor == 0) {
         enterStage(progress, ProgressStage::rho);
         factor = findFactorRhoU128(n);

@@ -15,8 +15,7 @@ enum class ProgressStage : int {
     powers,  // whether the number is a perfect power
     rho,
     ecm,  // with the bound B1 and the curves run so far
-    // A further method, such as a quadratic sieve, takes its name here and in
-    // the watcher's text.
+    sieve,  // the quadratic sieve
 };
 
 // Relaxed stores and loads: the watcher only shows what it sees, and a value

@@ -246,10 +246,10 @@ u128 runCurves(const L::Modulus& m, int first, const EcmLevelU128& level, const 
 
 }  // namespace
 
-u128 findFactorEcmU128(u128 n, Progress* progress) {
+u128 findFactorEcmU128(u128 n, size_t levels, Progress* progress) {
     const L::Modulus m = L::broadcast(makeMontgomeryU128(n));
     int curve = 0;
-    for (size_t index = 0; index < std::size(kEcmLevelsU128); ++index) {
+    for (size_t index = 0; index < levels; ++index) {
         const EcmLevelU128& level = kEcmLevelsU128[index];
         const LevelTables& tables = kTablesOfLevel[index]();
         enterEcmBound(progress, static_cast<uint64_t>(level.b1));

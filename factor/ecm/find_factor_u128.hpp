@@ -3,6 +3,9 @@
 // 64 bits need.
 #pragma once
 
+#include <cstddef>
+#include <iterator>
+
 #include "factor/arith/u128.hpp"
 #include "factor/progress.hpp"
 
@@ -25,9 +28,10 @@ constexpr EcmLevelU128 kEcmLevelsU128[] = {
 };
 
 // n odd and composite, not a prime power, with no prime factor below 8167.
-// A proper factor of n, or 0 when every curve of every level has failed.
-// With `progress`, each level's B1 and the curves run are stored there.
-u128 findFactorEcmU128(u128 n, Progress* progress = nullptr);
+// A proper factor of n, or 0 when every curve of the first `levels` levels
+// has failed. With `progress`, each level's B1 and the curves run are stored
+// there.
+u128 findFactorEcmU128(u128 n, size_t levels = std::size(kEcmLevelsU128), Progress* progress = nullptr);
 
 }  // namespace tul
 

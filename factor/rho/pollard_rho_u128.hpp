@@ -7,9 +7,10 @@
 
 namespace tul {
 
-// Rho's walk for factors of up to about 26 bits, before ECM: cycles of up to
-// 2^13 steps, some 30,000 steps in all.
-constexpr uint64_t kRhoLongestCycleBeforeEcm = uint64_t{1} << 13;
+// Rho's walk for factors of up to about 24 bits, before ECM and the sieve:
+// cycles of up to 2^11 steps, some 7,500 steps in all. The walk of 2^13
+// took the balanced products of 72 bits 0.4 ms of their 0.75.
+constexpr uint64_t kRhoLongestCycleBeforeEcm = uint64_t{1} << 11;
 
 // A proper factor of the odd composite n (not a prime power), or 0 when the
 // walk's cycle passes longestCycle steps first. It walks about the square

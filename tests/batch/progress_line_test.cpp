@@ -49,6 +49,7 @@ TEST(ProgressLineTest, TextSaysSizeStageBoundCurvesAndTime) {
          "tul-factor: 1 digit, trial division, 1 s"},
         {busy(1, 40, static_cast<int>(tul::ProgressStage::powers)), 2, 0, "tul-factor: 40 digits, perfect powers, 2 s"},
         {busy(1, 40, static_cast<int>(tul::ProgressStage::rho)), 2, 0, "tul-factor: 40 digits, Pollard rho, 2 s"},
+        {busy(1, 39, static_cast<int>(tul::ProgressStage::sieve)), 1, 0, "tul-factor: 39 digits, quadratic sieve, 1 s"},
         {busy(1, 40, static_cast<int>(tul::ProgressStage::none)), 2, 0, "tul-factor: 40 digits, starting, 2 s"},
     };
     for (const Case& c : cases) EXPECT_EQ(tul::batch::progressText(c.sight, c.seconds, c.others), c.text);

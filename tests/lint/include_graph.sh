@@ -12,7 +12,7 @@ rank() {
     factor/precondition.hpp | factor/factor_table.hpp | factor/progress.hpp) echo 0 ;;
     factor/cpu/*) echo 1 ;;
     factor/arith/*) echo 2 ;;
-    factor/small/* | factor/trial/* | factor/primality/*) echo 3 ;;
+    factor/small/* | factor/trial/* | factor/primality/* | factor/qs/*) echo 3 ;;
     factor/rho/*) echo 4 ;;
     factor/ecm/*) echo 5 ;;
     factor/*) echo 6 ;;

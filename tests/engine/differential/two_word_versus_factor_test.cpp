@@ -1,8 +1,9 @@
 // tul-factor against coreutils `factor` on values of 65 to 128 bits: random
 // ones, products of two and three primes, prime powers, primes, and the
-// stretches just above 2^64 and just below 2^128. The sets stay where
-// factor's own two-word rho ends in a second or so: it takes minutes on a
-// product of two 64-bit primes, which the engine's tests cover alone.
+// stretches just above 2^64 and just below 2^128, and balanced products up
+// to 96 bits. The sets stay where factor's own two-word rho ends in a
+// second or so: it takes minutes on a product of two 64-bit primes, which
+// the engine's tests cover alone.
 #include <gtest/gtest.h>
 
 #include "factor/arith/u128.hpp"
@@ -97,6 +98,17 @@ TEST(TwoWordVersusFactorTest, PrimePowersAndPrimes) {
                      3 * 3 * 3 * 3 * 3 * 3 * 3 * 3 * 3 * 3 * 3 * 3 * 3 * 3 * 3 * 3 * 3 * 3 * 3 * 3 * 3 * 3 * 3 * 3 * 3 *
                      3 * 3 * 3 * 3 * 3 * 3 * 3 * 3 * 3 * 3 * 3 * 3 * 3 * 3 * 3 * 3 * 3 * 3 * 3 * 3 * 3 * 3 * 3);
     for (int bits = 65; bits <= 128; ++bits) values.push_back(random.primeOfBits(bits));
+    expectSameAsFactor(values);
+}
+
+// Balanced products, which the engine splits by the sieve: up to 96 bits,
+// where factor takes about half a second a value.
+TEST(TwoWordVersusFactorTest, BalancedProductsOf66To96Bits) {
+    tul::test::Random random;
+    std::vector<u128> values;
+    for (int bits = 66; bits <= 96; bits += 2) {
+        values.push_back(random.primeOfBits(bits / 2) * random.primeOfBits(bits - bits / 2));
+    }
     expectSameAsFactor(values);
 }
 
