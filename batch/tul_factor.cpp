@@ -1,7 +1,6 @@
 // tul-factor: factors the numbers given as arguments, or the words of standard
 // input, in the output format of GNU factor.
 #include <cerrno>
-#include <clocale>
 #include <cstdio>
 #include <cstring>
 
@@ -22,8 +21,6 @@ int finishOutput() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The charset in which a bad word's characters are shown.
-    std::setlocale(LC_CTYPE, "");
     const tul::batch::CommandLine command = tul::batch::parseCommandLine(argc, argv);
     if (command.request == tul::batch::Request::Help || command.request == tul::batch::Request::Version) {
         std::fputs(command.request == tul::batch::Request::Help ? tul::batch::kHelpText : tul::batch::kVersionText,
