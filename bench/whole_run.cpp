@@ -44,6 +44,7 @@ double runNanoseconds(const std::vector<std::string>& command, const char* input
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
     std::vector<char*> arguments;
+    arguments.reserve(command.size() + 1);
     for (const std::string& word : command) arguments.push_back(const_cast<char*>(word.c_str()));
     arguments.push_back(nullptr);
     pid_t child = 0;
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
     close(input);
     const std::vector<const char*> programs(argv + 3, argv + argc);
     std::vector<std::vector<std::string>> commands;
+    commands.reserve(programs.size());
     for (const char* program : programs) commands.push_back(wordsOf(program));
     const std::vector<std::string> trueCommand = {"/bin/true"};
     bool failed = !written;

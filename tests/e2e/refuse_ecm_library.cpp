@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name): dlfcn.h names them as the C library may
 extern "C" void* dlopen(const char* name, int flags) {
     if (name != nullptr && std::strncmp(name, "libecm", 6) == 0) return nullptr;
     using Open = void* (*)(const char*, int);
