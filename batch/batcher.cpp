@@ -95,8 +95,8 @@ void flush(Run& run) {
 }
 
 // The charset in which a bad word's characters are shown is the locale's,
-// read when the first bad word comes: reading it costs about 0.1 ms, as much
-// as the rest of a short run's start. The first thread here reads it, and
+// read when the first bad word comes: reading it costs about 0.1 ms, a
+// sixth of a whole run of one number. The first thread here reads it, and
 // every other waits until it has.
 void useLocaleCharset() {
     static const bool read = std::setlocale(LC_CTYPE, "") != nullptr;
