@@ -179,4 +179,12 @@ std::string badWordMessage(const Word& word) {
 #endif
 }
 
+#if TUL_BIG_NUMBERS && TUL_U128
+std::string unloadedLibrariesMessage(const Word& word, const std::string& failure) {
+    return "tul-factor: " + quoteWord(std::string_view(word.text, word.length)) +
+           ": too large: the largest number it factors is " + kLargestValue +
+           " (larger ones need GMP and GMP-ECM: " + failure + ")\n";
+}
+#endif
+
 }  // namespace tul::batch

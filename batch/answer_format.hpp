@@ -59,4 +59,10 @@ char* putTwoWordAnswer(char* at, const Word& word, const FactorTableU128& table,
 // one too large for the engine.
 std::string badWordMessage(const Word& word);
 
+#if TUL_BIG_NUMBERS && TUL_U128
+// The line for standard error that names a number past 2^128 - 1 when GMP or
+// GMP-ECM could not be loaded, with the loader's reason.
+std::string unloadedLibrariesMessage(const Word& word, const std::string& failure);
+#endif
+
 }  // namespace tul::batch

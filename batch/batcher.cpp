@@ -4,10 +4,12 @@
 
 #include <cerrno>
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "batch/answer_format.hpp"
 #include "batch/big_numbers.hpp"
@@ -45,10 +47,12 @@ struct Batch {
     Answer answer[kBatchWords];  // each word's primes, in `factor`
     Factor factor[kBatchWords * kMostDistinctPrimes];
     // What the engine takes and gives: the valid values >= 2, their words,
-    // their tables and the tables' counts.
+    // their tables and the tables' counts. The tables (1.6 KB each) are made
+    // only as far as a batch has needed them, so that a run of one value does
+    // not write 800 KB; their room is set aside at once, so they never move.
     uint64_t value[kBatchWords];
     int wordOf[kBatchWords];
-    FactorTable table[kBatchWords];
+    std::vector<FactorTable> table;
     int count[kBatchWords];
 #if TUL_U128
     // The tables of the words above 2^64 - 1, in the order of the words.
@@ -56,7 +60,12 @@ struct Batch {
 #endif
 };
 
+// The blocks are left as they come, unwritten: each byte is written before it
+// is read, and the pages of a block that a short run never reaches are never
+// touched.
 struct Run {
+    explicit Run(BatchRun& runResult) : result(runResult) { batch.table.reserve(kBatchWords); }
+
     Output out;
     Batch batch;
     BatchRun& result;
@@ -106,17 +115,32 @@ void flush(Run& run) {
     }
 }
 
-// The message for a bad word, after the output so far, so that it stands where the word did.
-void reportBadWord(Run& run, const Word& word) {
+// The charset in which a bad word's characters are shown is the locale's,
+// read when the first bad word comes: reading it costs about 0.1 ms, a
+// sixth of a whole run of one number. The first thread here reads it, and
+// every other waits until it has.
+void useLocaleCharset() {
+    static const bool read = std::setlocale(LC_CTYPE, "") != nullptr;
+    (void)read;
+}
+
+// The message for a word that gets no answer, after the output so far, so
+// that it stands where the word did.
+void reportUnanswered(Run& run, const std::string& message) {
     if (run.chunkAnswer != nullptr) {
-        run.chunkAnswer->notes.push_back({run.chunkAnswer->output.size(), badWordMessage(word)});
+        run.chunkAnswer->notes.push_back({run.chunkAnswer->output.size(), message});
         run.chunkAnswer->status = 1;
     } else {
         const ScreenWrite write(run.watch);
         std::fflush(stdout);
-        std::fputs(badWordMessage(word).c_str(), stderr);
+        std::fputs(message.c_str(), stderr);
     }
     run.result.badWord = true;
+}
+
+void reportBadWord(Run& run, const Word& word) {
+    useLocaleCharset();
+    reportUnanswered(run, badWordMessage(word));
 }
 
 // The engine takes the whole batch in one call, so that it can work on many
@@ -135,8 +159,11 @@ void factorBatch(Run& run) {
         batch.wordOf[valueCount] = i;
         batch.value[valueCount++] = word.value;
     }
+    // Before the clock, so that the engine's time does not count the first
+    // touch of the tables' pages (the whole run's does).
+    if (batch.table.size() < static_cast<size_t>(valueCount)) batch.table.resize(static_cast<size_t>(valueCount));
     const auto start = std::chrono::steady_clock::now();
-    factorizeMany(batch.value, valueCount, batch.table, batch.count);
+    factorizeMany(batch.value, valueCount, batch.table.data(), batch.count);
 #if TUL_U128
     batch.twoWordTables.clear();
     for (int i = 0; twoWordValues && i < batch.words; ++i) {
@@ -194,10 +221,16 @@ void printBatch(Run& run) {
             const size_t plus = word.text[0] == '+' ? 1 : 0;
             WorkProgress* work = watchedWork(run);
             if (work != nullptr) beginNumber(*work, digitsOf(word.text, word.length));
+            std::string failure;
             const std::string answer = bigNumberAnswer(word.text + plus, word.length - plus, run.result.exponents,
-                                                       work != nullptr ? &work->engine : nullptr);
+                                                       failure, work != nullptr ? &work->engine : nullptr);
             if (work != nullptr) endNumber(*work);
-            writeText(run, answer);
+            if (answer.empty()) {
+                useLocaleCharset();
+                reportUnanswered(run, unloadedLibrariesMessage(word, failure));
+            } else {
+                writeText(run, answer);
+            }
             ++i;
             continue;
         }
@@ -231,10 +264,11 @@ const char* addWords(Run& run, const char* begin, const char* end) {
     }
 }
 
-// The tables are written once before the first batch, so that the engine's
-// time does not count the first touch of their pages (the whole run's does).
 std::unique_ptr<Run> startRun(BatchRun& result, ProgressWatch* watch = nullptr, int worker = 0) {
-    return std::unique_ptr<Run>(new Run{{}, {}, result, nullptr, watch, worker});
+    std::unique_ptr<Run> run = std::make_unique<Run>(result);
+    run->watch = watch;
+    run->worker = worker;
+    return run;
 }
 
 // The line's watch for a run of `workers`, or nullptr without the line.

@@ -12,6 +12,8 @@
 #include <ecm.h>
 #include <gmp.h>
 
+#include "batch/big_number_calls.hpp"
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -38,22 +40,39 @@ constexpr Level kLevels[] = {{2e3, 25},     {11e3, 90},    {5e4, 300},    {25e4,
                              {11e6, 10600}, {43e6, 19300}, {11e7, 49000}, {26e7, 124000}, {85e7, 210000}};
 
 // A proper factor of the composite n, not a perfect power, in f.
-void splitByCurves(mpz_t f, const mpz_t n, Progress* progress) {
+void splitByCurves(const BigNumberCalls& gmp, mpz_t f, const mpz_t n, Progress* progress) {
     for (size_t level = 0;; level = std::min(level + 1, std::size(kLevels) - 1)) {
         enterEcmBound(progress, static_cast<uint64_t>(kLevels[level].b1));
         for (int c = 0; c < kLevels[level].curves; ++c, addCurves(progress, 1)) {
             ecm_params params;
-            ecm_init(params);  // sigma 0: a random curve each time, B2 GMP-ECM's choice for B1
-            const int found = ecm_factor(f, const_cast<mpz_ptr>(n), kLevels[level].b1, params);
-            ecm_clear(params);
-            if (found > 0 && mpz_cmp_ui(f, 1) > 0 && mpz_cmp(f, n) < 0) return;
+            gmp.ecmInit(params);  // sigma 0: a random curve each time, B2 GMP-ECM's choice for B1
+            const int found = gmp.ecmFactor(f, const_cast<mpz_ptr>(n), kLevels[level].b1, params);
+            gmp.ecmClear(params);
+            if (found > 0 && gmp.cmpUi(f, 1) > 0 && gmp.cmp(f, n) < 0) return;
         }
     }
 }
 
-std::string decimal(const mpz_t value) {
-    std::string digits(mpz_sizeinbase(value, 10) + 2, '\0');
-    mpz_get_str(digits.data(), 10, value);
+// By a sieve, made once: found by trial division one at a time, they took
+// about 1.3 ms of every number's time.
+const std::vector<unsigned long>& primesBelow2To16() {
+    static const std::vector<unsigned long> primes = [] {
+        constexpr unsigned long kLimit = 1UL << 16;
+        std::vector<bool> composite(kLimit, false);
+        std::vector<unsigned long> found;
+        for (unsigned long p = 2; p < kLimit; ++p) {
+            if (composite[p]) continue;
+            found.push_back(p);
+            for (unsigned long multiple = p * p; multiple < kLimit; multiple += p) composite[multiple] = true;
+        }
+        return found;
+    }();
+    return primes;
+}
+
+std::string decimal(const BigNumberCalls& gmp, const mpz_t value) {
+    std::string digits(gmp.sizeinbase(value, 10) + 2, '\0');
+    gmp.getStr(digits.data(), 10, value);
     digits.resize(std::char_traits<char>::length(digits.data()));
     return digits;
 }
@@ -66,36 +85,37 @@ u128 toU128(const mpz_t value) {
     return result;
 }
 
-void fromU128(mpz_t out, u128 value) {
-    mpz_set_ui(out, static_cast<unsigned long>(static_cast<uint64_t>(value >> 64)));
-    mpz_mul_2exp(out, out, 64);
-    mpz_add_ui(out, out, static_cast<unsigned long>(static_cast<uint64_t>(value)));
+void fromU128(const BigNumberCalls& gmp, mpz_t out, u128 value) {
+    gmp.setUi(out, static_cast<unsigned long>(static_cast<uint64_t>(value >> 64)));
+    gmp.mul2exp(out, out, 64);
+    gmp.addUi(out, out, static_cast<unsigned long>(static_cast<uint64_t>(value)));
 }
 
 class Factoring {
 public:
-    explicit Factoring(Progress* progress) : progress_(progress) {}
-
+    Factoring(const BigNumberCalls& calls, Progress* progress) : gmp(calls), progress_(progress) {}
+    Factoring(const Factoring&) = delete;
+    Factoring& operator=(const Factoring&) = delete;
     ~Factoring() {
-        for (Part& part : primes_) mpz_clear(part.value);
+        for (Part& part : primes_) gmp.clear(part.value);
     }
 
     void factor(mpz_t n) {
         enterStage(progress_, ProgressStage::trialDivision);
         divideOutSmallPrimes(n);
-        if (mpz_cmp_ui(n, 1) > 0) split(n, 1);
+        if (gmp.cmpUi(n, 1) > 0) split(n, 1);
     }
 
     std::string answer(const std::string& number, bool exponents) {
         std::sort(primes_.begin(), primes_.end(),
-                  [](const Part& a, const Part& b) { return mpz_cmp(a.value, b.value) < 0; });
+                  [this](const Part& a, const Part& b) { return gmp.cmp(a.value, b.value) < 0; });
         std::string line = number + ":";
         for (size_t i = 0; i < primes_.size();) {
             size_t j = i;
             unsigned long exponent = 0;
-            while (j < primes_.size() && mpz_cmp(primes_[j].value, primes_[i].value) == 0)
+            while (j < primes_.size() && gmp.cmp(primes_[j].value, primes_[i].value) == 0)
                 exponent += primes_[j++].multiplicity;
-            const std::string prime = decimal(primes_[i].value);
+            const std::string prime = decimal(gmp, primes_[i].value);
             // Appended a piece at a time: g++ 12 warns falsely (-Wrestrict)
             // on " " + prime at -O2.
             if (exponents) {
@@ -113,26 +133,24 @@ public:
 private:
     void addPrime(const mpz_t p, unsigned long multiplicity) {
         Part part{};
-        mpz_init_set(part.value, p);
+        gmp.initSet(part.value, p);
         part.multiplicity = multiplicity;
         primes_.push_back(part);
     }
 
     void addPrime(unsigned long p, unsigned long multiplicity) {
         mpz_t value;
-        mpz_init_set_ui(value, p);
+        gmp.initSetUi(value, p);
         addPrime(value, multiplicity);
-        mpz_clear(value);
+        gmp.clear(value);
     }
 
     void divideOutSmallPrimes(mpz_t n) {
-        for (unsigned long p = 2; p < 65536; p += p == 2 ? 1 : 2) {
-            bool prime = true;
-            for (unsigned long d = 3; d * d <= p && prime; d += 2) prime = p % d != 0;
-            if (!prime || !mpz_divisible_ui_p(n, p)) continue;
+        for (const unsigned long p : primesBelow2To16()) {
+            if (!gmp.divisibleUiP(n, p)) continue;
             unsigned long times = 0;
-            while (mpz_divisible_ui_p(n, p)) {
-                mpz_divexact_ui(n, n, p);
+            while (gmp.divisibleUiP(n, p)) {
+                gmp.divexactUi(n, n, p);
                 ++times;
             }
             addPrime(p, times);
@@ -141,60 +159,65 @@ private:
 
     // n > 1 with no prime below 2^16, dividing multiplicity times.
     void split(const mpz_t n, unsigned long multiplicity) {
-        if (mpz_sizeinbase(n, 2) <= 128) {
+        if (gmp.sizeinbase(n, 2) <= 128) {
             const FactorTableU128 table = factorizeU128(toU128(n), progress_);
             mpz_t p;
-            mpz_init(p);
+            gmp.init(p);
             for (int i = 0; i < table.count; ++i) {
-                fromU128(p, table.prime[i]);
+                fromU128(gmp, p, table.prime[i]);
                 addPrime(p, multiplicity * static_cast<unsigned long>(table.exponent[i]));
             }
-            mpz_clear(p);
+            gmp.clear(p);
             return;
         }
         enterStage(progress_, ProgressStage::primality);
-        if (mpz_probab_prime_p(n, 25) > 0) {
+        if (gmp.probabPrimeP(n, 25) > 0) {
             addPrime(n, multiplicity);
             return;
         }
         mpz_t root;
         mpz_t other;
-        mpz_init(root);
-        mpz_init(other);
+        gmp.init(root);
+        gmp.init(other);
         enterStage(progress_, ProgressStage::powers);
-        if (mpz_perfect_power_p(n)) {
+        if (gmp.perfectPowerP(n)) {
             // The largest k with n = r^k: with no prime below 2^16, k < bits / 16.
-            for (unsigned long k = mpz_sizeinbase(n, 2) / 16 + 1; k >= 2; --k) {
-                if (mpz_root(root, n, k)) {
+            for (unsigned long k = gmp.sizeinbase(n, 2) / 16 + 1; k >= 2; --k) {
+                if (gmp.root(root, n, k)) {
                     split(root, multiplicity * k);
-                    mpz_clear(root);
-                    mpz_clear(other);
+                    gmp.clear(root);
+                    gmp.clear(other);
                     return;
                 }
             }
         }
-        splitByCurves(root, n, progress_);
-        mpz_divexact(other, n, root);
+        splitByCurves(gmp, root, n, progress_);
+        gmp.divexact(other, n, root);
         split(root, multiplicity);
         split(other, multiplicity);
-        mpz_clear(root);
-        mpz_clear(other);
+        gmp.clear(root);
+        gmp.clear(other);
     }
 
+    const BigNumberCalls& gmp;
     std::vector<Part> primes_;
     Progress* progress_;
 };
 
 }  // namespace
 
-std::string bigNumberAnswer(const char* digits, size_t length, bool exponents, Progress* progress) {
+std::string bigNumberAnswer(const char* digits, size_t length, bool exponents, std::string& failure,
+                            Progress* progress) {
+    const BigNumberCalls* const calls = bigNumberCalls(failure);
+    if (calls == nullptr) return std::string();
+    const BigNumberCalls& gmp = *calls;
     std::string number(digits, length);
     number.erase(0, std::min(number.find_first_not_of('0'), number.size()));
     mpz_t n;
-    mpz_init_set_str(n, number.c_str(), 10);
-    Factoring factoring(progress);
+    gmp.initSetStr(n, number.c_str(), 10);
+    Factoring factoring(gmp, progress);
     factoring.factor(n);
-    mpz_clear(n);
+    gmp.clear(n);
     return factoring.answer(number, exponents);
 }
 

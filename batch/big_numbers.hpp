@@ -13,7 +13,9 @@ namespace tul::batch {
 // 2^128 - 1), in GNU factor's format, with p^e when `exponents` is set. The
 // curves go on with rising bounds until every factor is found, however long
 // that takes. With `progress`, the stages and the curves are stored there as
-// it goes.
-std::string bigNumberAnswer(const char* digits, size_t length, bool exponents, Progress* progress = nullptr);
+// it goes. An empty line, with the reason in `failure`, when GMP or GMP-ECM
+// cannot be loaded.
+std::string bigNumberAnswer(const char* digits, size_t length, bool exponents, std::string& failure,
+                            Progress* progress = nullptr);
 
 }  // namespace tul::batch

@@ -1,7 +1,10 @@
 // One lock guards the chunks' states and the counts; the bytes of a chunk are
 // touched by one thread at a time, the one whose turn its state says it is,
 // and never under the lock. The chunks form a ring, so memory is fixed: the
-// reader waits for the writer to free a chunk before it reads into it.
+// reader waits for the writer to free a chunk before it reads into it. The
+// reader starts the workers as the chunks it reads find none waiting, so a
+// short input starts one worker rather than one a core (starting fifteen
+// threads took a one-line input from 1.1 to 2.4 ms).
 #include "batch/ordered_pool.hpp"
 
 #include <algorithm>
@@ -41,7 +44,17 @@ struct Shared {
     bool stopped = false;       // a write failed: every thread stops
     std::function<long(char*, size_t)> readInput;
     bool (*isSeparator)(char) = nullptr;
+    // The workers started so far, of at most `mostWorkers`, and how many of
+    // them wait for a chunk. Only the reader starts them, under the lock and
+    // never once stopped, so the writer may take them over once the reader
+    // has ended or `stopped` is set.
+    std::vector<std::thread> workers;
+    int mostWorkers = 1;
+    int waitingWorkers = 0;
+    const ChunkWork* work = nullptr;
 };
+
+void answerChunks(Shared& s, int worker);
 
 // Where the last separator in [from, to) ends, or nullptr.
 const char* afterLastSeparator(const char* from, const char* to, bool (*isSeparator)(char)) {
@@ -97,6 +110,11 @@ void readChunks(const std::shared_ptr<Shared>& shared, size_t chunkBytes) {
             slot->size = size;
             slot->state = ChunkState::Read;
             ++s.readCount;
+            const uint64_t untaken = s.readCount - s.takenCount;
+            if (untaken > static_cast<uint64_t>(s.waitingWorkers) &&
+                static_cast<int>(s.workers.size()) < s.mostWorkers) {
+                s.workers.emplace_back(answerChunks, std::ref(s), static_cast<int>(s.workers.size()));
+            }
         }
         if (got <= 0) {
             s.inputEnded = true;
@@ -113,19 +131,21 @@ void readChunks(const std::shared_ptr<Shared>& shared, size_t chunkBytes) {
     }
 }
 
-void answerChunks(Shared& s, int worker, const ChunkWork& work) {
+void answerChunks(Shared& s, int worker) {
     for (;;) {
         Slot* slot = nullptr;
         {
             std::unique_lock lock(s.lock);
+            ++s.waitingWorkers;
             s.read.wait(lock, [&] { return s.stopped || s.takenCount < s.readCount || s.inputEnded; });
+            --s.waitingWorkers;
             if (s.stopped || s.takenCount == s.readCount) return;  // stopped, or every chunk taken
             slot = &s.slots[s.takenCount++ % s.slots.size()];
         }
         slot->answer.output.clear();
         slot->answer.notes.clear();
         slot->answer.status = 0;
-        work(worker, Chunk{slot->text.data(), slot->size}, slot->answer);
+        (*s.work)(worker, Chunk{slot->text.data(), slot->size}, slot->answer);
         {
             std::lock_guard lock(s.lock);
             slot->state = ChunkState::Answered;
@@ -154,13 +174,11 @@ PoolResult runOrderedPool(const PoolShape& shape, const PoolStreams& streams, co
     s.slots.resize(static_cast<size_t>(shape.workers) * static_cast<size_t>(shape.chunksPerWorker));
     s.readInput = streams.read;
     s.isSeparator = shape.isSeparator;
+    s.mostWorkers = shape.workers;
+    s.workers.reserve(static_cast<size_t>(shape.workers));
+    s.work = &work;
 
     std::thread reader(readChunks, shared, shape.chunkBytes);
-    std::vector<std::thread> workers;
-    workers.reserve(static_cast<size_t>(shape.workers));
-    for (int worker = 0; worker < shape.workers; ++worker) {
-        workers.emplace_back(answerChunks, std::ref(s), worker, std::cref(work));
-    }
 
     PoolResult result;
     for (;;) {
@@ -200,12 +218,17 @@ PoolResult runOrderedPool(const PoolShape& shape, const PoolStreams& streams, co
         }
         s.freed.notify_one();  // only the reader waits for free chunks
     }
-    for (std::thread& worker : workers) worker.join();
     if (result.end == PoolEnd::WriteFailed) {
         reader.detach();  // it may be waiting on a read; it holds `shared` and stops once that returns
     } else {
         reader.join();
     }
+    std::vector<std::thread> workers;
+    {
+        std::lock_guard lock(s.lock);
+        workers.swap(s.workers);
+    }
+    for (std::thread& worker : workers) worker.join();
     return result;
 }
 

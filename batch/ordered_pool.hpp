@@ -51,7 +51,7 @@ using ChunkWork = std::function<void(int worker, const Chunk& chunk, ChunkAnswer
 
 struct PoolShape {
     bool (*isSeparator)(char) = nullptr;  // what ends a word: a chunk ends after such a byte
-    int workers = 1;
+    int workers = 1;              // at most: each started when a chunk read finds none waiting
     size_t chunkBytes = 1 << 14;  // the most one read asks for
     int chunksPerWorker = 4;      // chunks read ahead or answered but not yet written, per worker
 };

@@ -1,7 +1,6 @@
 // tul-factor: factors the numbers given as arguments, or the words of standard
 // input, in the output format of GNU factor.
 #include <cerrno>
-#include <clocale>
 #include <cstdio>
 #include <cstring>
 
@@ -23,8 +22,6 @@ int finishOutput() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The charset in which a bad word's characters are shown.
-    std::setlocale(LC_CTYPE, "");
     const tul::batch::CommandLine command = tul::batch::parseCommandLine(argc, argv);
     if (command.request == tul::batch::Request::Help || command.request == tul::batch::Request::Version) {
         std::fputs(command.request == tul::batch::Request::Help ? tul::batch::kHelpText : tul::batch::kVersionText,
@@ -37,6 +34,12 @@ int main(int argc, char** argv) {
     }
 #if defined(TUL_BATCH_SCALAR_LANES)
     tul::chooseLanePath(tul::LanePath::scalar);  // tul-factor-scalar: the path of CPUs without vector lanes
+#else
+    // One number in a fresh process, as a shell runs it, takes the scalar
+    // lanes, which are the faster cold (one balanced semiprime a process on a
+    // CPU with both: a median of 57 against 72 us, the slowest 150 against
+    // 495); a batch keeps the vector lanes.
+    if (command.numbers.size() == 1) tul::chooseLanePath(tul::LanePath::scalar);
 #endif
     tul::batch::BatchRun run;
     run.exponents = command.exponents;

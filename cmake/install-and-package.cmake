@@ -59,6 +59,22 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION math)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # Nor do GMP and GMP-ECM have one: tul-factor opens them for numbers past
+  # 2^128 - 1. A library's package is named by its SONAME, as Debian names
+  # them: libgmp.so.10 is in libgmp10.
+  if(TUL_BIG_NUMBERS)
+    foreach(soname ${TUL_GMP_SONAME} ${TUL_ECM_SONAME})
+      if(soname MATCHES "^(lib[^.]+)\\.so\\.([0-9]+)$")
+        set(library_name ${CMAKE_MATCH_1})
+        set(library_version ${CMAKE_MATCH_2})
+        if(library_name MATCHES "[0-9]$")  # libfoo2.so.3 is in libfoo2-3
+          set(library_version -${library_version})
+        endif()
+        list(APPEND big_number_packages ${library_name}${library_version})
+      endif()
+    endforeach()
+    string(REPLACE ";" ", " CPACK_DEBIAN_PACKAGE_DEPENDS "${big_number_packages}")
+  endif()
   # The terminfo library is opened when the screen is cleared, so no ELF
   # entry names it; without it the clear is the ECMA-48 one.
   if(TUL_TERMINFO_LOADS AND TUL_TERMINFO_SONAME MATCHES "^(lib[^.]+)\\.so\\.([0-9]+)$")

@@ -1,5 +1,6 @@
 // Which lanes ECM's curves run in: the eight-lane vector arithmetic where the
-// CPU has it, the scalar lanes everywhere else. The program never chooses;
+// CPU has it, the scalar lanes everywhere else. A program that factors one
+// value in a fresh process holds the scalar path, which is the faster cold;
 // tests and benchmarks force a path to run both on one machine.
 #pragma once
 
@@ -7,11 +8,12 @@ namespace tul {
 
 enum class LanePath { scalar, vector };
 
-// The path in use: vector when cpuHasVectorLanes(), unless a test chose.
+// The path in use: vector when cpuHasVectorLanes(), unless one was chosen.
 LanePath lanePath();
 
-// For tests and benchmarks: sets the path and returns true, or returns false
-// and changes nothing when the vector path is asked for where it cannot run.
+// Sets the path and returns true, or returns false and changes nothing when
+// the vector path is asked for where it cannot run. Called before the engine
+// runs on other threads.
 bool chooseLanePath(LanePath path);
 
 }  // namespace tul

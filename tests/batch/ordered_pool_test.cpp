@@ -5,17 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <mutex>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -236,6 +239,77 @@ TEST(OrderedPoolTest, ReadsAheadAFixedNumberOfChunks) {
     EXPECT_EQ(result.error, ENOSPC);
     // The chunks in the ring, the one being written among them, and the one the reader holds.
     EXPECT_LE(*mostAhead, kWorkers * kChunksPerWorker + 1);
+}
+
+// The process's threads, where the system lists them; 0 elsewhere.
+int runningThreads() {
+#if defined(__linux__)
+    const std::filesystem::path tasks = "/proc/self/task";
+    std::error_code error;
+    const auto listing = std::filesystem::directory_iterator(tasks, error);
+    return error ? 0 : static_cast<int>(std::distance(std::filesystem::begin(listing), std::filesystem::end(listing)));
+#else
+    return 0;
+#endif
+}
+
+// Workers start as the input needs them: a line alone is answered by one,
+// of the eight allowed; while that one is busy, the next chunks start others.
+TEST(OrderedPoolTest, StartsWorkersAsTheInputNeedsThem) {
+    struct Seen {
+        std::mutex lock;
+        std::condition_variable changed;
+        std::vector<int> workers;  // the worker of each chunk, as they are answered
+        bool othersCame = false;   // the first chunk's wait ended by another's answer
+        int threads = 0;           // the process's threads during the work
+    };
+    const auto readPieces = [](std::vector<std::string> pieces) {
+        auto next = std::make_shared<size_t>(0);
+        auto all = std::make_shared<std::vector<std::string>>(std::move(pieces));
+        return [next, all](char* buffer, size_t) -> long {
+            if (*next == all->size()) return 0;
+            const std::string& piece = (*all)[(*next)++];
+            piece.copy(buffer, piece.size());
+            return static_cast<long>(piece.size());
+        };
+    };
+    const auto discard = [](const char*, size_t) { return true; };
+
+    auto alone = std::make_shared<Seen>();
+    const PoolResult one =
+        runOrderedPool(PoolShape{isBlank, 8, 64, 2}, PoolStreams{readPieces({"360\n"}), discard, discard},
+                       [alone](int worker, const Chunk&, ChunkAnswer&) {
+                           const std::lock_guard guard(alone->lock);
+                           alone->workers.push_back(worker);
+                           alone->threads = runningThreads();
+                       });
+    EXPECT_EQ(one.end, PoolEnd::InputEnded);
+    EXPECT_EQ(alone->workers, std::vector<int>{0});
+    EXPECT_LE(alone->threads, 3);  // the test's, the reader and the one worker
+
+    // The first chunk's work waits until another worker has answered one; a
+    // pool that started no other would wait for ever, so the wait is bounded.
+    auto busy = std::make_shared<Seen>();
+    const PoolResult many = runOrderedPool(
+        PoolShape{isBlank, 8, 64, 2}, PoolStreams{readPieces({"1\n", "2\n", "3\n", "4\n"}), discard, discard},
+        [busy](int worker, const Chunk& chunk, ChunkAnswer&) {
+            std::unique_lock guard(busy->lock);
+            busy->workers.push_back(worker);
+            busy->changed.notify_all();
+            if (chunk.text[0] == '1') {
+                busy->othersCame = busy->changed.wait_for(guard, std::chrono::seconds(10), [&] {
+                    return static_cast<size_t>(std::count(busy->workers.begin(), busy->workers.end(), worker)) <
+                           busy->workers.size();
+                });
+            }
+        });
+    EXPECT_EQ(many.end, PoolEnd::InputEnded);
+    EXPECT_TRUE(busy->othersCame);
+    ASSERT_EQ(busy->workers.size(), 4u);
+    for (const int worker : busy->workers) {
+        EXPECT_GE(worker, 0);
+        EXPECT_LT(worker, 8);
+    }
 }
 
 // A failed read ends the input: what was read before it is answered and

@@ -67,6 +67,22 @@ dpkg-deb -x "$package" "$unpacked"
 check_run "packaged tul reports 360" 0 "$unpacked/usr/bin/tul"
 [ "$("$unpacked/usr/bin/tul-factor" -h 360)" = "360: 2^3 3^2 5" ] && pass "packaged tul-factor factors 360" ||
   fail "packaged tul-factor -h 360: $("$unpacked/usr/bin/tul-factor" -h 360 2>&1)"
+# Where the build takes numbers of any size, tul-factor opens GMP and GMP-ECM
+# by their sonames when such a number comes: no ELF entry names them, so the
+# package must depend on their packages by name.
+big=340282366920938463463374607431768211457
+if [ "$("$unpacked/usr/bin/tul-factor" "$big" 2> /dev/null)" = "$big: 59649589127497217 5704689200685129054721" ]; then
+  pass "packaged tul-factor factors 2^128 + 1"
+  depends=", $(field Depends),"
+  case $depends in
+    *", libgmp10,"* | *", libgmp10 ("*) ;;
+    *) fail "Depends names no libgmp10: $(field Depends)" ;;
+  esac
+  case $depends in
+    *", libecm1,"* | *", libecm1 ("*) pass "Depends names libgmp10 and libecm1" ;;
+    *) fail "Depends names no libecm1: $(field Depends)" ;;
+  esac
+fi
 for page in tul tul-factor; do
   if zcat "$unpacked/usr/share/man/man1/$page.1.gz" | grep -q '^\.SH EXIT STATUS'; then
     pass "manual page $page.1"

@@ -100,7 +100,14 @@ int threadsOf(pid_t program) {
 // no thread at all beside the main one where the mask has a single
 // processor; -t says the number whatever the mask. Beside the workers run
 // the main thread (the writer), the reader and the one that takes signals.
+// The workers start as lines find none free, so the lines typed at once are
+// more than the workers and each takes milliseconds (a 99-bit product of two
+// 50-bit primes): every worker allowed is started before the last answer.
 TEST(TulFactorPtyTest, TakesItsThreadsFromTheAffinityMask) {
+    const std::string slow = "594211218857051071108408672879";
+    std::string lines = "360\n";
+    for (int i = 0; i < 64; ++i) lines += slow + "\n";
+    lines += "97\n";
     cpu_set_t mask;
     ASSERT_EQ(sched_getaffinity(0, sizeof mask, &mask), 0);
     const int usable = CPU_COUNT(&mask);
@@ -128,8 +135,8 @@ TEST(TulFactorPtyTest, TakesItsThreadsFromTheAffinityMask) {
         if (!c.taskset.empty()) launch.arguments.push_back(TUL_BATCH_PATH);
         launch.arguments.insert(launch.arguments.end(), c.options.begin(), c.options.end());
         tul::test::startOnPty(run, c.taskset.empty() ? TUL_BATCH_PATH : TASKSET_PATH, launch);
-        tul::test::typeOnPty(run, "360\n");
-        ASSERT_TRUE(awaitScreen(run, "360: 2 2 2 3 3 5\r\n")) << run.screen;
+        tul::test::typeOnPty(run, lines);
+        ASSERT_TRUE(awaitScreen(run, "97: 97\r\n")) << run.screen;
         const std::string shown = ::testing::PrintToString(launch.arguments);
         EXPECT_EQ(threadsOf(run.program), c.threads) << shown;
     }
