@@ -23,20 +23,32 @@
 namespace tul {
 namespace {
 
+// How a search on one value's scalar lanes is placed: the whole search of a
+// value, the first curves of one whose rest go to the vector lanes, or the
+// rest of one that many values' rounds took to curve firstCurve.
+enum class ScalarSearch { whole, beforeVector, afterManyValues };
+
 // The scalar search on one value from curve firstCurve on: the short plans
 // first when it starts at the first curve, else the plan for the size of n.
 template <typename Sums>
-uint64_t searchOnScalarLanes(const Montgomery& m, int maxCurves, int firstCurve) {
+uint64_t searchOnScalarLanes(const Montgomery& m, int maxCurves, int firstCurve, ScalarSearch search) {
     using Lanes = ecm::ScalarLanes<Sums>;
-    if (firstCurve == 0) return ecm::searchWithCurves<Lanes>(m, maxCurves);
-    return ecm::searchFromCurve<Lanes>(m, ecm::kPlans[ecm::planIndexForSize(m.modulus)], firstCurve, maxCurves);
+    const uint64_t n = m.modulus;
+    switch (search) {
+        case ScalarSearch::whole:
+            return ecm::searchWithCurves<Lanes>(m, maxCurves, ecm::planIndexForOneScalarValue(n),
+                                                ecm::shortBatchesForOneScalarValue(n));
+        case ScalarSearch::beforeVector: return ecm::searchWithCurves<Lanes>(m, maxCurves);
+        case ScalarSearch::afterManyValues: break;
+    }
+    return ecm::searchFromCurve<Lanes>(m, ecm::kPlans[ecm::planIndexForSize(n)], firstCurve, maxCurves);
 }
 
-uint64_t searchOnScalarLanes(uint64_t n, int maxCurves, int firstCurve) {
+uint64_t searchOnScalarLanes(uint64_t n, int maxCurves, int firstCurve, ScalarSearch search) {
     const Montgomery m = makeMontgomery(n);
-    if (n < ecm::kLazyProductsLimit) return searchOnScalarLanes<ecm::LazyProducts>(m, maxCurves, firstCurve);
-    if (n < ecm::kLazySumsLimit) return searchOnScalarLanes<ecm::LazySums>(m, maxCurves, firstCurve);
-    return searchOnScalarLanes<ecm::ReducedSums>(m, maxCurves, firstCurve);
+    if (n < ecm::kLazyProductsLimit) return searchOnScalarLanes<ecm::LazyProducts>(m, maxCurves, firstCurve, search);
+    if (n < ecm::kLazySumsLimit) return searchOnScalarLanes<ecm::LazySums>(m, maxCurves, firstCurve, search);
+    return searchOnScalarLanes<ecm::ReducedSums>(m, maxCurves, firstCurve, search);
 }
 
 // Many values on the scalar lanes: eight a round, each lane its own value,
@@ -109,7 +121,8 @@ uint64_t findFactorEcm(uint64_t n, int maxCurves) {
     // the rest, the tail, sixteen at a time on the vector lanes.
     const bool vector = TUL_VECTOR_LANES && lanePath() == LanePath::vector;
     const int scalarCurves = vector ? std::min(maxCurves, kScalarCurvesFirst) : maxCurves;
-    const uint64_t factor = searchOnScalarLanes(n, scalarCurves, 0);
+    const uint64_t factor =
+        searchOnScalarLanes(n, scalarCurves, 0, vector ? ScalarSearch::beforeVector : ScalarSearch::whole);
 #if TUL_VECTOR_LANES
     if (factor == 0 && vector && scalarCurves < maxCurves)
         return ecm::searchWithVectorCurves(n, maxCurves, scalarCurves);
@@ -134,7 +147,9 @@ void findFactorsEcm(const uint64_t* n, int count, uint64_t* divisor, int maxCurv
                 scalarRound<kMostScalarLanes / 2>(plan, n, lanes, divisor, maxCurves);
             }
         },
-        [&](uint64_t value, int curves) { return searchOnScalarLanes(value, maxCurves, curves); });
+        [&](uint64_t value, int curves) {
+            return searchOnScalarLanes(value, maxCurves, curves, ScalarSearch::afterManyValues);
+        });
 }
 
 }  // namespace tul

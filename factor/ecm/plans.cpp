@@ -60,10 +60,13 @@ constexpr Plan makePlan(int b1, int b2, int giantStep) {
 // no short batch comes first and P-1 has taken half of the values with a
 // prime much below the square root: B2 = 60 B1 there measured 0.974 of
 // B2 = 40 B1 on the balanced products, 1.016 on those with a 21-bit prime.
+// Plan 7 is the 63- and 64-bit plan of one value on the scalar lanes, after
+// a single short batch: single calls on products of two 31- or 32-bit primes
+// ended sooner with it than with plan 4 or plan 6.
 constexpr std::array<Plan, kPlanCount> kPlanTable = {
     makePlan(35, 35 * 25, 60),    makePlan(47, 47 * 25, 60),    makePlan(70, 70 * 50, 120),
     makePlan(85, 85 * 50, 120),   makePlan(150, 150 * 40, 180), makePlan(120, 120 * 40, 180),
-    makePlan(150, 150 * 60, 180),
+    makePlan(150, 150 * 60, 180), makePlan(150, 150 * 50, 180),
 };
 
 constexpr bool plansFitTheirTables() {
@@ -96,6 +99,14 @@ int planIndexForManyScalarValues(uint64_t n) {
     const int sizePlan = planIndexForSize(n);
     return sizePlan == 4 ? 6 : sizePlan;
 }
+
+int planIndexForOneScalarValue(uint64_t n) {
+    const int sizePlan = planIndexForSize(n);
+    if (sizePlan == 3) return 4;
+    return sizePlan == 4 ? 7 : sizePlan;
+}
+
+int shortBatchesForOneScalarValue(uint64_t n) { return planIndexForSize(n) >= 3 ? 1 : kShortBatches; }
 
 int planIndexForFirstVectorBatch(uint64_t n) {
     const int sizePlan = planIndexForSize(n);

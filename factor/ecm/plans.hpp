@@ -32,7 +32,7 @@ struct Plan {
     int giantSteps;
 };
 
-constexpr int kPlanCount = 7;
+constexpr int kPlanCount = 8;
 extern const std::array<Plan, kPlanCount> kPlans;
 
 // The first kShortBatches batches of curves take plans 0, 1, ... whatever the
@@ -53,8 +53,17 @@ int planIndexForFirstVectorBatch(uint64_t n);
 // balanced ones, now that P-1 before the curves splits half of those.
 int planIndexForManyScalarValues(uint64_t n);
 
-inline const Plan& planForBatch(int sizePlan, int batch) {
-    return kPlans[batch < kShortBatches && batch < sizePlan ? batch : sizePlan];
+// The size's plan of one value whose whole search runs on the scalar lanes:
+// from 59 bits on the longer stage 1 of plan 4, and for 63 and 64 bits a
+// stage 2 to 50 B1 (plan 7); with them one short batch, not two
+// (shortBatchesForOneScalarValue), the 59- to 62-bit and the 63- and
+// 64-bit products of two primes of about the same size end sooner, and
+// those with a much smaller prime no later.
+int planIndexForOneScalarValue(uint64_t n);
+int shortBatchesForOneScalarValue(uint64_t n);
+
+inline const Plan& planForBatch(int sizePlan, int batch, int shortBatches = kShortBatches) {
+    return kPlans[batch < shortBatches && batch < sizePlan ? batch : sizePlan];
 }
 
 }  // namespace tul::ecm

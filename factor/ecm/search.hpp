@@ -15,9 +15,11 @@ namespace tul::ecm {
 
 // A proper factor of the modulus of scalar, or 0 when each of the curves
 // from firstCurve up to maxCurves has failed; batch b of the search (from 0)
-// takes the plan planOfBatch(b).
+// takes the plan planOfBatch(b), and the last of the first shortBatches
+// goes on to the next batch's plan.
 template <LaneArithmetic L, typename PlanOfBatch>
-uint64_t searchBatches(const Montgomery& scalar, int firstCurve, int maxCurves, PlanOfBatch planOfBatch) {
+uint64_t searchBatches(const Montgomery& scalar, int firstCurve, int maxCurves, int shortBatches,
+                       PlanOfBatch planOfBatch) {
     const typename L::Modulus m = L::broadcast(scalar);
     Curves<L> curves = curvesFromFractions<L>(scalar, m, fractionsOfBatch<L>(m, firstCurve));
     for (int c = firstCurve; c < maxCurves; c += L::kLanes) {
@@ -46,7 +48,7 @@ uint64_t searchBatches(const Montgomery& scalar, int firstCurve, int maxCurves, 
             // batch's curves do not: a fresh batch finds the factors much below
             // the square root of n more often than those curves taken further.)
             const Plan& further = planOfBatch(batch + 1);
-            const bool extend = batch == kShortBatches - 1 && &further != &plan;
+            const bool extend = batch == shortBatches - 1 && &further != &plan;
             const Points<L> q = stageOne<L>(m, plan, curves.baseX, curves.a24);
             uint64_t factor = stageTwoFinds(plan, q, !last && !extend);
             if (factor != 0) return factor;
@@ -64,20 +66,26 @@ uint64_t searchBatches(const Montgomery& scalar, int firstCurve, int maxCurves, 
     return 0;
 }
 
-// A search from the first curve: the short batches, then the plan for the
-// size of n.
+// A search from the first curve: shortBatches short batches, then the plan
+// sizePlan.
+template <LaneArithmetic L>
+uint64_t searchWithCurves(const Montgomery& scalar, int maxCurves, int sizePlan, int shortBatches) {
+    return searchBatches<L>(scalar, 0, maxCurves, shortBatches, [sizePlan, shortBatches](int batch) -> const Plan& {
+        return planForBatch(sizePlan, batch, shortBatches);
+    });
+}
+
+// The same with the plan for the size of n and kShortBatches short batches.
 template <LaneArithmetic L>
 uint64_t searchWithCurves(const Montgomery& scalar, int maxCurves) {
-    const int sizePlan = planIndexForSize(scalar.modulus);
-    return searchBatches<L>(scalar, 0, maxCurves,
-                            [sizePlan](int batch) -> const Plan& { return planForBatch(sizePlan, batch); });
+    return searchWithCurves<L>(scalar, maxCurves, planIndexForSize(scalar.modulus), kShortBatches);
 }
 
 // A search that takes over from one that has tried the curves below
 // firstCurve: past the short batches, every batch takes plan.
 template <LaneArithmetic L>
 uint64_t searchFromCurve(const Montgomery& scalar, const Plan& plan, int firstCurve, int maxCurves) {
-    return searchBatches<L>(scalar, firstCurve, maxCurves, [&plan](int) -> const Plan& { return plan; });
+    return searchBatches<L>(scalar, firstCurve, maxCurves, kShortBatches, [&plan](int) -> const Plan& { return plan; });
 }
 
 }  // namespace tul::ecm

@@ -190,7 +190,8 @@ void checkPlan(int planIndex, uint64_t p, uint64_t q, Tally& tally) {
     const Bounds bounds = boundsOf(plan);
     const uint64_t n = p * q;
     ASSERT_TRUE(tul::ecm::planIndexForSize(n) == planIndex || tul::ecm::planIndexForFirstVectorBatch(n) == planIndex ||
-                tul::ecm::planIndexForManyScalarValues(n) == planIndex)
+                tul::ecm::planIndexForManyScalarValues(n) == planIndex ||
+                tul::ecm::planIndexForOneScalarValue(n) == planIndex)
         << n;
     const tul::Montgomery scalar = tul::makeMontgomery(n);
     const typename L::Modulus m = L::broadcast(scalar);
@@ -267,8 +268,9 @@ void checkPlan(int planIndex, uint64_t p, uint64_t q, Tally& tally) {
 // reduced above) and on the reduced sums as well (which findFactorEcm uses
 // from 2^63 on only); plan 3 once more with sums left unreduced, and those
 // with p q just below 2^63, where they come closest to their limit; and the
-// first vector batch's plan and the scalar lanes' plan of many values for 63
-// and 64 bits at those sizes.
+// first vector batch's plan and the scalar lanes' plans of many values and of
+// one value for 63 and 64 bits at those sizes, and plan 4 at 61 bits, where
+// one value on the scalar lanes takes it.
 TEST(EcmOracleTest, StagesFindExactlyWhatTheGroupOrdersPredict) {
     enum class Sums { lazyProducts, lazy, reduced };
     struct Case {
@@ -283,7 +285,8 @@ TEST(EcmOracleTest, StagesFindExactlyWhatTheGroupOrdersPredict) {
         {3, 61, Sums::lazyProducts, false}, {3, 61, Sums::lazy, false},         {3, 61, Sums::reduced, false},
         {4, 63, Sums::lazy, false},         {4, 63, Sums::lazy, true},          {4, 63, Sums::reduced, false},
         {4, 64, Sums::reduced, false},      {5, 63, Sums::lazy, true},          {5, 64, Sums::reduced, false},
-        {6, 63, Sums::lazy, true},          {6, 64, Sums::reduced, false}};
+        {6, 63, Sums::lazy, true},          {6, 64, Sums::reduced, false},      {4, 61, Sums::lazyProducts, false},
+        {7, 63, Sums::lazy, true},          {7, 64, Sums::reduced, false}};
     for (const Case& c : cases) {
         Tally tally;
         tul::test::Xorshift words(12345 + static_cast<uint64_t>(c.bits));
