@@ -12,29 +12,32 @@
 
 namespace tul::batch {
 
-// The largest number, as the build's engine has it: two words, or one where
-// the compiler has no 128-bit integer.
-#if TUL_U128
-#define TUL_LARGEST_NUMBER "340282366920938463463374607431768211455 (2^128 - 1)"
+// The numbers the build takes: any size with GMP and GMP-ECM; otherwise up
+// to the largest the engine has, two words, or one where the compiler has no
+// 128-bit integer.
+#if TUL_BIG_NUMBERS && TUL_U128
+#define TUL_NUMBERS_TAKEN "a whole number of any size,\n"
+#elif TUL_U128
+#define TUL_NUMBERS_TAKEN "a whole number from 0 to\n340282366920938463463374607431768211455 (2^128 - 1),\n"
 #else
-#define TUL_LARGEST_NUMBER "18446744073709551615 (2^64 - 1)"
+#define TUL_NUMBERS_TAKEN "a whole number from 0 to\n18446744073709551615 (2^64 - 1),\n"
 #endif
 
-const char* const kHelpText = "Usage: tul-factor [OPTION]... [NUMBER]...\n"
-                              "Print the prime factors of each NUMBER, a whole number from 0 to\n" TUL_LARGEST_NUMBER
-                              ",\none line each in the format of GNU factor.\n"
-                              "Without NUMBERs, factor the words of standard input: numbers separated by\n"
-                              "blanks, tabs or line breaks.\n"
-                              "\n"
-                              "  -h, --exponents  print a prime that divides more than once as p^e\n"
-                              "  -t, --threads=N  factor standard input on N threads, the order kept;\n"
-                              "                   by default one per processor this process may run on\n"
-                              "      --help       show this help and exit\n"
-                              "      --version    show the version and exit\n"
-                              "\n"
-                              "Exit status: 0 when every word was factored; 1 when a word was not such a\n"
-                              "number (every other word is still factored), an option was wrong, or\n"
-                              "input or output failed.\n";
+const char* const kHelpText =
+    "Usage: tul-factor [OPTION]... [NUMBER]...\n"
+    "Print the prime factors of each NUMBER, " TUL_NUMBERS_TAKEN "one line each in the format of GNU factor.\n"
+    "Without NUMBERs, factor the words of standard input: numbers separated by\n"
+    "blanks, tabs or line breaks.\n"
+    "\n"
+    "  -h, --exponents  print a prime that divides more than once as p^e\n"
+    "  -t, --threads=N  factor standard input on N threads, the order kept;\n"
+    "                   by default one per processor this process may run on\n"
+    "      --help       show this help and exit\n"
+    "      --version    show the version and exit\n"
+    "\n"
+    "Exit status: 0 when every word was factored; 1 when a word was not such a\n"
+    "number (every other word is still factored), an option was wrong, or\n"
+    "input or output failed.\n";
 
 const char* const kVersionText = "tul-factor (TUL) " TUL_VERSION "\n"
                                  "Copyright (C) 2026 the TUL authors.\n"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "batch/command_line.hpp"
+#include "factor/factorize_u128.hpp"  // TUL_U128
 
 namespace {
 
@@ -149,6 +150,18 @@ TEST(CommandLineTest, ReadsTheNumberOfThreads) {
             EXPECT_EQ(command.threads, c.threads) << shown;
         }
     }
+}
+
+// The help names the numbers this build takes.
+TEST(CommandLineTest, HelpSaysWhichNumbersTheBuildTakes) {
+    const std::string help = tul::batch::kHelpText;
+#if TUL_BIG_NUMBERS && TUL_U128
+    EXPECT_NE(help.find("of any size"), std::string::npos);
+#elif TUL_U128
+    EXPECT_NE(help.find("340282366920938463463374607431768211455 (2^128 - 1)"), std::string::npos);
+#else
+    EXPECT_NE(help.find("18446744073709551615 (2^64 - 1)"), std::string::npos);
+#endif
 }
 
 // The help says the option and its default.
