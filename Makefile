@@ -67,14 +67,19 @@ WINDOWS_TOOLS := $(shell command -v x86_64-w64-mingw32-g++-posix > /dev/null && 
 CLANG_TIDY := $(shell command -v clang-tidy > /dev/null && echo found)
 CROSS_TARGETS := aarch64 armhf i686 s390x
 
-# The steps, the longest first: make starts them in this order as slots free
-# up, but passes over a step whose prerequisite is still running (the cross
-# steps wait for the release program) until it has been through the list.
-TEST_STEPS := build test-sanitize $(if $(WINDOWS_TOOLS),windows-build,) $(if $(CLANG_TIDY),lint,skip-lint) \
-  $(addprefix test-cross-,$(CROSS_TARGETS)) test-other-release test-release \
-  $(if $(WINDOWS_TOOLS),package-windows windows-suite,skip-windows) fuzz-build test-fuzz package test-package \
-  test-valgrind test-msvc test-setup
+# The steps, the longest chains first, so that on two cores the run does not
+# end on one long step: make starts them in this order as slots free up. A
+# step whose prerequisite is still running is passed over and started only
+# after the whole list, so within make test the release program (which the
+# cross, Windows, package and valgrind steps compare against or run) is built
+# first on all the slots, and every other step waits for it.
+TEST_STEPS := build test-sanitize $(if $(WINDOWS_TOOLS),windows-build package-windows,) package fuzz-build \
+  $(addprefix test-cross-,$(CROSS_TARGETS)) test-other-release $(if $(CLANG_TIDY),lint,skip-lint) test-release \
+  $(if $(WINDOWS_TOOLS),windows-suite,skip-windows) test-package test-fuzz test-valgrind test-msvc test-setup
 test-suites: $(TEST_STEPS)
+ifdef TUL_STEP_LOGS
+$(filter-out build,$(TEST_STEPS)): | build
+endif
 
 # The step list as this machine has it, for the summary once the tools are in.
 test-steps:
@@ -84,6 +89,13 @@ test-steps:
 test-setup:
 	$(STEP) tests/setup/install_test_deps_test.sh
 	$(PASSED)
+
+# The sweeps: the built tul-factor over large input sets against GNU factor,
+# GNU parallel or itself on one thread, and its memory on a 256 MiB input.
+# What they prove does not depend on how the tree was built, and under the
+# sanitizers they take most of the suite's time: the release trees run them.
+SWEEPS := BatchVersusFactorClassTest|BatchVersusFactorStretchTest|BatchVersusFactorTest\.WholeSixtyFourBitRange
+SWEEPS := $(SWEEPS)|TwoWordVersusFactorTest|TulFactorUnderParallel|ThreadsClassTest|ThreadsTest\.MemoryStaysFlatOnALongInput
 
 # The release tree's suite, built by the release compiler.
 test-release: build
@@ -104,12 +116,16 @@ test-other-release:
 	$(PASSED)
 
 # The same suite built by the other compiler with AddressSanitizer and
-# UndefinedBehaviorSanitizer; any report fails the run.
+# UndefinedBehaviorSanitizer; any report fails the run. The sweeps are left
+# to the release trees (see SWEEPS): the rest of the suite takes the same
+# paths through the programs under the sanitizers. A Debug build (-O0) and not
+# -O1: the engine's templates take g++ three to ten times as long at -O1 as
+# the tests it would speed up, and at -O1 g++ 12 warns on <regex>.
 test-sanitize:
 	$(STEP) cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=$(CXX_SANITIZE) -DTUL_WERROR=ON \
 	  -DTUL_SANITIZE=ON -DTUL_BUILD_TESTS=ON -DTUL_BUILD_BENCH=OFF
 	+$(STEP) cmake --build build-sanitize --target tul_tests $(parallel)
-	$(STEP) ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j $(JOBS)
+	$(STEP) ctest --test-dir build-sanitize --output-on-failure --no-tests=error -j $(JOBS) -E '$(SWEEPS)'
 	$(PASSED)
 
 # A handful of whole runs of the release program under valgrind, when it is
@@ -118,10 +134,13 @@ test-valgrind: build
 	$(STEP) tests/valgrind/whole_runs.sh build/tul
 	$(PASSED)
 
-# The libFuzzer targets, with everything they reach instrumented and sanitized.
+# The libFuzzer targets, with everything they reach instrumented and
+# sanitized, at the -O1 and line tables that libFuzzer's own guide builds
+# with: at -O2 -g clang takes ten times as long over the engine's ECM.
 fuzz-build:
 	$(STEP) cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=$(CXX_FUZZ) -DTUL_WERROR=ON \
-	  -DTUL_FUZZ=ON -DTUL_BUILD_TESTS=OFF -DTUL_BUILD_BENCH=OFF
+	  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" -DTUL_FUZZ=ON -DTUL_BUILD_TESTS=OFF \
+	  -DTUL_BUILD_BENCH=OFF
 	+$(STEP) cmake --build build-fuzz --target tul_fuzzers $(parallel)
 	$(PASSED)
 

@@ -49,11 +49,16 @@ same "numbers as arguments" "$work/empty" "${values[@]}"
 # Where the build takes numbers of any size (GMP and GMP-ECM): a few past
 # 2^128 that factor ends quickly. factor 9.1 writes such lines out of order,
 # so they are compared sorted, and ours must keep the order of the input.
-big=(340282366920938463463374607431768211457 1606938044258990275541962092341162602522202993782792835301376
+big=(1606938044258990275541962092341162602522202993782792835301376
   369988485035126972924700782451696644186473100389722973815184405301748249
   12345678901234567890123456789012345678901234567890
   2937610046587899686037962220086900811014450870844319839597208197594888536064 +000340282366920938463463374607431768211459)
-if setsid "$ours" 340282366920938463463374607431768211457 > /dev/null 2>&1; then
+# 2^128 + 1, the first past the two-word engine, splits into primes of 56 and
+# 73 bits, which factor's rho takes a minute and a half to find: its answer is
+# checked instead by multiplying the primes back and by factor's verdict on
+# each, which below 2^128 is at once.
+just_past=340282366920938463463374607431768211457
+if setsid "$ours" "$just_past" > /dev/null 2>&1; then
   ours_big=$(setsid "$ours" "${big[@]}")
   if [ "$(sort <<< "$ours_big")" != "$(setsid "$theirs" "${big[@]}" | sort)" ]; then
     fail "numbers past 2^128: $ours_big"
@@ -61,6 +66,17 @@ if setsid "$ours" 340282366920938463463374607431768211457 > /dev/null 2>&1; then
     fail "numbers past 2^128 out of order: $ours_big"
   else
     pass "numbers past 2^128, in the order given"
+  fi
+  answer=$(setsid "$ours" "$just_past")
+  read -r -a primes <<< "${answer#"$just_past:"}"
+  product=$(IFS='*' && BC_LINE_LENGTH=0 bc <<< "${primes[*]}")
+  # A part as large as the number itself would send factor on its long search.
+  if [ "${answer%%:*}" != "$just_past" ] || [ ${#primes[@]} -lt 2 ] || [ "$product" != "$just_past" ] ||
+    ! printf '%s\n' "${primes[@]}" | sort -C -n ||
+    [ "$(setsid "$theirs" "${primes[@]}")" != "$(for prime in "${primes[@]}"; do echo "$prime: $prime"; done)" ]; then
+    fail "2^128 + 1: $answer"
+  else
+    pass "2^128 + 1: primes in order that multiply back to it"
   fi
 fi
 
