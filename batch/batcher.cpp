@@ -79,7 +79,7 @@ struct Run {
 
 // Where a number that may take long reports what is being done, or nullptr
 // without the line; the watch starts with the first such number.
-WorkProgress* watchedWork(Run& run) {
+[[maybe_unused]] WorkProgress* watchedWork(Run& run) {
     if (run.watch == nullptr) return nullptr;
     startProgressWatch(*run.watch);
     return &run.watch->workers[run.worker];

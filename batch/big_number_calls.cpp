@@ -55,6 +55,7 @@ bool loadBigNumberCalls(const char* gmpSoname, const char* ecmSoname, BigNumberC
            lookUp(gmp, "__gmpz_cmp", calls.cmp, failure) && lookUp(gmp, "__gmpz_cmp_ui", calls.cmpUi, failure) &&
            lookUp(gmp, "__gmpz_sizeinbase", calls.sizeinbase, failure) &&
            lookUp(gmp, "__gmpz_get_str", calls.getStr, failure) &&
+           lookUp(gmp, "__gmpz_export", calls.exportWords, failure) &&
            lookUp(gmp, "__gmpz_probab_prime_p", calls.probabPrimeP, failure) &&
            lookUp(gmp, "__gmpz_perfect_power_p", calls.perfectPowerP, failure) &&
            lookUp(gmp, "__gmpz_root", calls.root, failure) && lookUp(ecm, "ecm_init", calls.ecmInit, failure) &&

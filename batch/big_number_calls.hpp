@@ -28,6 +28,7 @@ struct BigNumberCalls {
     decltype(&__gmpz_cmp_ui) cmpUi;
     decltype(&__gmpz_sizeinbase) sizeinbase;
     decltype(&__gmpz_get_str) getStr;
+    decltype(&__gmpz_export) exportWords;
     decltype(&__gmpz_probab_prime_p) probabPrimeP;
     decltype(&__gmpz_perfect_power_p) perfectPowerP;
     decltype(&__gmpz_root) root;

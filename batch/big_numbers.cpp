@@ -77,12 +77,14 @@ std::string decimal(const BigNumberCalls& gmp, const mpz_t value) {
     return digits;
 }
 
-u128 toU128(const mpz_t value) {
-    u128 result = 0;
-    for (size_t limb = mpz_size(value); limb-- > 0;) {
-        result = (result << (8 * sizeof(mp_limb_t))) | mpz_getlimbn(value, static_cast<mp_size_t>(limb));
-    }
-    return result;
+// value < 2^128. Through the looked-up export, not gmp.h's inline mpz_size
+// and mpz_getlimbn: where the compiler does not inline them (-O0), they are
+// calls into a library that no ELF entry names.
+u128 toU128(const BigNumberCalls& gmp, const mpz_t value) {
+    uint64_t words[2] = {0, 0};
+    size_t count = 0;
+    gmp.exportWords(words, &count, -1, sizeof(uint64_t), 0, 0, value);  // least significant word first
+    return (u128{words[1]} << 64) | words[0];
 }
 
 void fromU128(const BigNumberCalls& gmp, mpz_t out, u128 value) {
@@ -160,7 +162,7 @@ private:
     // n > 1 with no prime below 2^16, dividing multiplicity times.
     void split(const mpz_t n, unsigned long multiplicity) {
         if (gmp.sizeinbase(n, 2) <= 128) {
-            const FactorTableU128 table = factorizeU128(toU128(n), progress_);
+            const FactorTableU128 table = factorizeU128(toU128(gmp, n), progress_);
             mpz_t p;
             gmp.init(p);
             for (int i = 0; i < table.count; ++i) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -26,6 +28,13 @@ TEST(BigNumberCalls, OpensTheLibrariesAndCallsThroughThem) {
     EXPECT_GT(gmp->probabPrimeP(q, 25), 0);
     char digits[32];
     EXPECT_EQ(std::string(gmp->getStr(digits, 10, q)), "5704689200685129054721");
+    uint64_t words[3] = {0, 0, 0};
+    size_t count = 0;
+    gmp->exportWords(words, &count, -1, sizeof(uint64_t), 0, 0, n);  // 2^128 + 1: three words, low first
+    EXPECT_EQ(count, 3U);
+    EXPECT_EQ(words[0], 1U);
+    EXPECT_EQ(words[1], 0U);
+    EXPECT_EQ(words[2], 1U);
     gmp->clear(q);
     gmp->clear(p);
     gmp->clear(n);
