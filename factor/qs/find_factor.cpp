@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -32,6 +33,14 @@ __extension__ typedef __int128 i128;
 // The primes below 40 are not sieved: they hit so often that sieving them
 // costs more than the few bits of the threshold's slack they are worth.
 constexpr uint32_t kFirstSievedPrime = 40;
+
+// The place in memory, 0 to 7, of the byte that holds the lowest set bit of
+// a word copied from eight bytes: the first byte is the word's lowest on a
+// little-endian machine and its highest on a big-endian one.
+uint32_t byteOfLowestSetBit(uint64_t word) {
+    const auto byte = static_cast<uint32_t>(countTrailingZeros(word) / 8);
+    return std::endian::native == std::endian::little ? byte : 7 - byte;
+}
 
 // The sieve's block: the first-level cache's size.
 constexpr size_t kBlock = 32768;
@@ -477,7 +486,7 @@ private:
             uint64_t word;
             std::memcpy(&word, flags + at, 8);
             for (; word != 0; word &= word - 1) {
-                const auto i = static_cast<uint32_t>(at + countTrailingZeros(word) / 8);
+                const auto i = static_cast<uint32_t>(at) + byteOfLowestSetBit(word);
                 divideOut(rest, prime[i], i + 1, found_);
             }
         }
