@@ -73,8 +73,11 @@ run_target() {
   mkdir -p "$build"
   log=$build/matrix.log
   : > "$log"
+  # At -O2, as Debian builds its packages on these architectures: the ECM
+  # templates take g++ half the time they take at -O3 (find_factor.cpp 37 s
+  # against 79 s for armhf), and the x86-64 trees keep testing -O3.
   step "configure" cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-    -DTUL_WERROR=ON -DTUL_BUILD_TESTS=ON -DTUL_BUILD_BENCH=OFF || return 1
+    "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DTUL_WERROR=ON -DTUL_BUILD_TESTS=ON -DTUL_BUILD_BENCH=OFF || return 1
   step "build" cmake --build "$build" "${parallel[@]}" \
     --target tul tul-factor tul-make-input-set tul_unit_tests tul_engine_tests tul_batch_tests || return 1
   step "unit tests under $qemu" "$qemu" "$build/tests/unit/tul_unit_tests" "$unit_filter" || return 1
