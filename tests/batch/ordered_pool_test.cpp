@@ -275,6 +275,9 @@ TEST(OrderedPoolTest, StartsWorkersAsTheInputNeedsThem) {
     };
     const auto discard = [](const char*, size_t) { return true; };
 
+    // Counted against the threads already running: under qemu-user the
+    // emulator has one of its own.
+    const int before = runningThreads();
     auto alone = std::make_shared<Seen>();
     const PoolResult one =
         runOrderedPool(PoolShape{isBlank, 8, 64, 2}, PoolStreams{readPieces({"360\n"}), discard, discard},
@@ -285,7 +288,7 @@ TEST(OrderedPoolTest, StartsWorkersAsTheInputNeedsThem) {
                        });
     EXPECT_EQ(one.end, PoolEnd::InputEnded);
     EXPECT_EQ(alone->workers, std::vector<int>{0});
-    EXPECT_LE(alone->threads, 3);  // the test's, the reader and the one worker
+    EXPECT_LE(alone->threads, before + 2);  // the reader and the one worker
 
     // The first chunk's work waits until another worker has answered one; a
     // pool that started no other would wait for ever, so the wait is bounded.
