@@ -15,9 +15,6 @@
 namespace tul::qs {
 namespace {
 
-// The odd primes up to about 1000 decide it; further ones change the
-// scores by less than the gaps between them.
-constexpr int kScoredPrimes = 167;
 constexpr size_t kMultiplierCount = std::size(kMultipliers);
 
 // k n is a square mod p when k and n are both squares or both not:
@@ -40,12 +37,13 @@ constexpr auto kMultiplierIsSquare = [] {
 
 }  // namespace
 
-int chooseMultiplier(u128 n) {
+int chooseMultiplier(const ScoredResidues& residues) {
     std::array<uint8_t, kScoredPrimes> nIsSquare{};
     std::array<double, kScoredPrimes> logOf{};
     for (int i = 0; i < kScoredPrimes; ++i) {
         const uint32_t p = kOddPrimes[static_cast<size_t>(i)];
-        nIsSquare[static_cast<size_t>(i)] = isSquareModPrime(static_cast<uint32_t>(n % p), p) ? kSquare : kNotSquare;
+        nIsSquare[static_cast<size_t>(i)] =
+            isSquareModPrime(residues.modPrime[static_cast<size_t>(i)], p) ? kSquare : kNotSquare;
         logOf[static_cast<size_t>(i)] = std::log(static_cast<double>(p));
     }
     const double log2 = std::log(2.0);
@@ -53,7 +51,7 @@ int chooseMultiplier(u128 n) {
     int best = 1;
     for (size_t m = 0; m < kMultiplierCount; ++m) {
         const int k = kMultipliers[m];
-        const auto residue8 = static_cast<uint32_t>((n * static_cast<u128>(k)) % 8);
+        const uint32_t residue8 = residues.mod8 * static_cast<uint32_t>(k) % 8;
         double score = -0.5 * std::log(static_cast<double>(k));
         // A value is even for half the x; its power of 2 then depends on k n mod 8.
         score += residue8 == 1 ? 2 * log2 : residue8 == 5 ? log2 : 0.5 * log2;
@@ -72,6 +70,15 @@ int chooseMultiplier(u128 n) {
         }
     }
     return best;
+}
+
+int chooseMultiplier(u128 n) {
+    ScoredResidues residues{};
+    residues.mod8 = static_cast<uint32_t>(n % 8);
+    for (int i = 0; i < kScoredPrimes; ++i) {
+        residues.modPrime[static_cast<size_t>(i)] = static_cast<uint32_t>(n % kOddPrimes[static_cast<size_t>(i)]);
+    }
+    return chooseMultiplier(residues);
 }
 
 }  // namespace tul::qs
