@@ -1,11 +1,14 @@
 // Trial division by the primes below 2^16, then each composite part either
 // handed to the two-word engine (below 2^128), found prime (GMP's
 // mpz_probab_prime_p: Baillie-PSW and Miller-Rabin rounds), found a perfect
-// power, or split by GMP-ECM's curves with bounds that rise as a search goes
-// on, as GMP-ECM's table of bounds for factors of 15 to 65 digits does.
+// power, split by the engine's quadratic sieve after a few curves (up to
+// about 60 digits), or split by GMP-ECM's curves with bounds that rise as a
+// search goes on, as GMP-ECM's table of bounds for factors of 15 to 65
+// digits does.
 #include "batch/big_numbers.hpp"
 
 #include "factor/factorize_u128.hpp"
+#include "factor/find_factor_wide.hpp"
 
 #if TUL_U128
 
@@ -36,20 +39,31 @@ struct Level {
     double b1;
     int curves;
 };
+// The curves at the first level before the sieve: a factor of up to 15
+// digits comes sooner by them than by the sieve at any size it takes.
+constexpr int kCurvesBeforeSieve = 25;
+
 constexpr Level kLevels[] = {{2e3, 25},     {11e3, 90},    {5e4, 300},    {25e4, 700},    {1e6, 1800},   {3e6, 5100},
                              {11e6, 10600}, {43e6, 19300}, {11e7, 49000}, {26e7, 124000}, {85e7, 210000}};
+
+// Up to `curves` curves at the level's bound; true with a proper factor of
+// n in f.
+bool tryCurves(const BigNumberCalls& gmp, mpz_t f, const mpz_t n, size_t level, int curves, Progress* progress) {
+    enterEcmBound(progress, static_cast<uint64_t>(kLevels[level].b1));
+    for (int c = 0; c < curves; ++c, addCurves(progress, 1)) {
+        ecm_params params;
+        gmp.ecmInit(params);  // sigma 0: a random curve each time, B2 GMP-ECM's choice for B1
+        const int found = gmp.ecmFactor(f, const_cast<mpz_ptr>(n), kLevels[level].b1, params);
+        gmp.ecmClear(params);
+        if (found > 0 && gmp.cmpUi(f, 1) > 0 && gmp.cmp(f, n) < 0) return true;
+    }
+    return false;
+}
 
 // A proper factor of the composite n, not a perfect power, in f.
 void splitByCurves(const BigNumberCalls& gmp, mpz_t f, const mpz_t n, Progress* progress) {
     for (size_t level = 0;; level = std::min(level + 1, std::size(kLevels) - 1)) {
-        enterEcmBound(progress, static_cast<uint64_t>(kLevels[level].b1));
-        for (int c = 0; c < kLevels[level].curves; ++c, addCurves(progress, 1)) {
-            ecm_params params;
-            gmp.ecmInit(params);  // sigma 0: a random curve each time, B2 GMP-ECM's choice for B1
-            const int found = gmp.ecmFactor(f, const_cast<mpz_ptr>(n), kLevels[level].b1, params);
-            gmp.ecmClear(params);
-            if (found > 0 && gmp.cmpUi(f, 1) > 0 && gmp.cmp(f, n) < 0) return;
-        }
+        if (tryCurves(gmp, f, n, level, kLevels[level].curves, progress)) return;
     }
 }
 
@@ -91,6 +105,33 @@ void fromU128(const BigNumberCalls& gmp, mpz_t out, u128 value) {
     gmp.setUi(out, static_cast<unsigned long>(static_cast<uint64_t>(value >> 64)));
     gmp.mul2exp(out, out, 64);
     gmp.addUi(out, out, static_cast<unsigned long>(static_cast<uint64_t>(value)));
+}
+
+// value < 2^256, as toU128.
+WideWords toWide(const BigNumberCalls& gmp, const mpz_t value) {
+    WideWords words{};
+    size_t count = 0;
+    gmp.exportWords(words.data(), &count, -1, sizeof(uint64_t), 0, 0, value);
+    return words;
+}
+
+void fromWide(const BigNumberCalls& gmp, mpz_t out, const WideWords& words) {
+    gmp.setUi(out, 0);
+    for (size_t i = words.size(); i-- > 0;) {
+        gmp.mul2exp(out, out, 64);
+        gmp.addUi(out, out, static_cast<unsigned long>(words[i]));
+    }
+}
+
+// A proper factor of the composite n, not a perfect power, of at most
+// kWideSieveBits bits, in f: the curves first for a factor small enough to
+// come sooner by them, then the sieve. False if the sieve gives up.
+bool splitBySieve(const BigNumberCalls& gmp, mpz_t f, const mpz_t n, Progress* progress) {
+    if (tryCurves(gmp, f, n, 0, kCurvesBeforeSieve, progress)) return true;
+    const WideWords factor = findFactorWide(toWide(gmp, n), progress);
+    if (factor == WideWords{}) return false;
+    fromWide(gmp, f, factor);
+    return true;
 }
 
 class Factoring {
@@ -193,7 +234,9 @@ private:
                 }
             }
         }
-        splitByCurves(gmp, root, n, progress_);
+        if (gmp.sizeinbase(n, 2) > kWideSieveBits || !splitBySieve(gmp, root, n, progress_)) {
+            splitByCurves(gmp, root, n, progress_);
+        }
         gmp.divexact(other, n, root);
         split(root, multiplicity);
         split(other, multiplicity);

@@ -14,16 +14,19 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "factor/arith/inverse_mod_word.hpp"
 #include "factor/arith/montgomery_u128.hpp"
+#include "factor/arith/odd_primes.hpp"
 #include "factor/qs/linear_algebra.hpp"
 #include "factor/qs/multiplier.hpp"
 #include "factor/qs/parameters.hpp"
 #include "factor/qs/prime_roots.hpp"
+#include "factor/qs/wide_number.hpp"
 
 namespace tul::qs {
 namespace {
@@ -76,9 +79,14 @@ std::vector<uint32_t> oddPrimesUpTo(uint32_t limit) {
     return primes;
 }
 
+uint32_t residueMod(u128 n, uint32_t p) { return static_cast<uint32_t>(n % p); }
+u128 lowU128(u128 n) { return n; }
+double toDouble(u128 n) { return static_cast<double>(n); }
+
 // The base of `count` primes for k n; false, with the prime in `factor`,
 // when a prime on the way divides n itself.
-bool buildFactorBase(u128 n, int k, int count, FactorBase& base, u128& factor) {
+template <class Number>
+bool buildFactorBase(const Number& n, int k, int count, FactorBase& base, uint32_t& factor) {
     base.prime.push_back(2);
     base.root.push_back(1);
     base.logp.push_back(1);
@@ -93,7 +101,7 @@ bool buildFactorBase(u128 n, int k, int count, FactorBase& base, u128& factor) {
             primes = oddPrimesUpTo(limit);
         }
         const uint32_t p = primes[i];
-        const auto residue = static_cast<uint32_t>(n % p);
+        const uint32_t residue = residueMod(n, p);
         if (residue == 0) {
             factor = p;
             return false;
@@ -117,7 +125,7 @@ bool buildFactorBase(u128 n, int k, int count, FactorBase& base, u128& factor) {
 // primes of the base and at most one large prime; and the matrix's rows,
 // each one full relation or two that share their large prime.
 struct Relations {
-    std::vector<u128> root;                // |a x + b| mod n
+    std::vector<u128> root;                // |a x + b|, below n
     std::vector<uint64_t> large;           // the large prime, 1 for none
     std::vector<uint32_t> start;           // where each relation's columns begin in `columns`
     std::vector<uint32_t> columns;         // 0 for the sign, i + 1 for the base's prime i, with repetition
@@ -168,28 +176,60 @@ std::vector<std::vector<int>> oddColumns(const Relations& relations) {
     return result;
 }
 
-u128 montgomeryPower(const MontgomeryU128& m, u128 base, uint32_t exponent) {
-    u128 result = m.one;
+// The arithmetic mod n of the square roots at the end, in two words or in
+// four: the form of 1, of a value below n, products, and gcd(x - y, n).
+struct TwoWordModulus {
+    using Residue = u128;
+    u128 n;
+    MontgomeryU128 m;
+    u128 rSquared;
+
+    explicit TwoWordModulus(u128 modulus) : n(modulus), m(makeMontgomeryU128(modulus)), rSquared(montRSquared(m)) {}
+    u128 one() const { return m.one; }
+    u128 form(u128 value) const { return montMul(m, value % n, rSquared); }
+    u128 multiply(u128 a, u128 b) const { return montMul(m, a, b); }
+    u128 factor(u128 x, u128 y) const { return gcdU128(montSub(m, x, y), n); }
+    bool isProper(u128 d) const { return d != 1 && d != n; }
+};
+
+struct FourWordModulus {
+    using Residue = WideNumber;
+    MontgomeryWide m;
+
+    explicit FourWordModulus(const WideNumber& modulus) : m(makeMontgomeryWide(modulus)) {}
+    WideNumber one() const { return m.one; }
+    // n is past 2^128, so a two-word value is already below it.
+    WideNumber form(u128 value) const { return toMontgomery(m, wideFromU128(value)); }
+    WideNumber multiply(const WideNumber& a, const WideNumber& b) const { return montMul(m, a, b); }
+    WideNumber factor(const WideNumber& x, const WideNumber& y) const {
+        return gcdWithOdd(montSub(m, x, y), m.modulus);
+    }
+    bool isProper(const WideNumber& d) const { return !(d == wideFromU128(1)) && !(d == m.modulus); }
+};
+
+template <class Modulus>
+typename Modulus::Residue power(const Modulus& modulus, typename Modulus::Residue base, uint32_t exponent) {
+    typename Modulus::Residue result = modulus.one();
     for (; exponent != 0; exponent >>= 1) {
-        if (exponent & 1) result = montMul(m, result, base);
-        base = montMul(m, base, base);
+        if (exponent & 1) result = modulus.multiply(result, base);
+        base = modulus.multiply(base, base);
     }
     return result;
 }
 
 // gcd(X - Y, n) for the dependency's X = the product of its |a x + b| and
 // Y = the square root of the product of its a g(x); 1 or n when it fails.
-u128 factorFromDependency(u128 n, const FactorBase& base, const Relations& relations,
-                          const std::vector<int>& dependency) {
-    const MontgomeryU128 m = makeMontgomeryU128(n);
-    const u128 rSquared = montRSquared(m);
+template <class Modulus>
+typename Modulus::Residue factorFromDependency(const Modulus& modulus, const FactorBase& base,
+                                               const Relations& relations, const std::vector<int>& dependency) {
+    using Residue = typename Modulus::Residue;
     std::vector<uint32_t> exponent(base.prime.size() + 1, 0);
-    u128 x = m.one;
-    u128 y = m.one;
+    Residue x = modulus.one();
+    Residue y = modulus.one();
     for (const int row : dependency) {
         for (const int raw : relations.rows[static_cast<size_t>(row)]) {
             if (raw < 0) continue;
-            x = montMul(m, x, montMul(m, relations.root[static_cast<size_t>(raw)], rSquared));
+            x = modulus.multiply(x, modulus.form(relations.root[static_cast<size_t>(raw)]));
             for (uint32_t i = relations.start[static_cast<size_t>(raw)];
                  i < relations.start[static_cast<size_t>(raw) + 1]; ++i) {
                 ++exponent[relations.columns[i]];
@@ -198,16 +238,16 @@ u128 factorFromDependency(u128 n, const FactorBase& base, const Relations& relat
         // A pair's large prime is squared in the product: once in Y.
         if (relations.rows[static_cast<size_t>(row)][1] >= 0) {
             const u128 large = relations.large[static_cast<size_t>(relations.rows[static_cast<size_t>(row)][1])];
-            y = montMul(m, y, montMul(m, large % n, rSquared));
+            y = modulus.multiply(y, modulus.form(large));
         }
     }
     for (size_t column = 1; column < exponent.size(); ++column) {
-        if (exponent[column] % 2 != 0) return 1;
+        if (exponent[column] % 2 != 0) return modulus.factor(x, x);
         if (exponent[column] == 0) continue;
-        const u128 p = montMul(m, base.prime[column - 1], rSquared);
-        y = montMul(m, y, montgomeryPower(m, p, exponent[column] / 2));
+        const Residue p = modulus.form(base.prime[column - 1]);
+        y = modulus.multiply(y, power(modulus, p, exponent[column] / 2));
     }
-    return gcdU128(montSub(m, x, y), n);
+    return modulus.factor(x, y);
 }
 
 // |value| divided by p as often as p divides it, each time a column.
@@ -230,9 +270,9 @@ void divideOut(u128& value, uint32_t p, uint32_t column, std::vector<uint32_t>& 
 
 class Sieve {
 public:
-    Sieve(u128 n, int k, const SieveParameters& parameters, FactorBase base)
-        : n_(n),
-          knLow_(n * static_cast<u128>(k)),
+    // k n mod 2^128 and k n itself, near enough, are all it needs of n.
+    Sieve(u128 knLow, double kn, const SieveParameters& parameters, FactorBase base)
+        : knLow_(knLow),
           base_(std::move(base)),
           count_(static_cast<int>(base_.prime.size())),
           half_(parameters.halfInterval),
@@ -243,7 +283,6 @@ public:
           flags_(static_cast<size_t>(count_) + 8),
           aDivides_(static_cast<size_t>(count_)),
           sieve_(2 * static_cast<size_t>(half_) + 8) {
-        const double kn = static_cast<double>(n) * k;
         const uint64_t largest = base_.prime.back();
         largeBound_ = std::min(largest * static_cast<uint64_t>(parameters.largePrimeMultiplier), largest * largest);
         const double bits = std::log2(static_cast<double>(half_)) + 0.5 * std::log2(kn / 2) - parameters.slack;
@@ -329,7 +368,7 @@ private:
                 if (!usable(index, chosen)) continue;
                 std::vector<int> all = chosen;
                 all.push_back(index);
-                uint64_t a = 1;
+                u128 a = 1;
                 for (const int i : all) a *= base_.prime[static_cast<size_t>(i)];
                 if (std::find(usedA_.begin(), usedA_.end(), a) != usedA_.end()) continue;
                 usedA_.push_back(a);
@@ -349,7 +388,7 @@ private:
             const auto index = static_cast<size_t>(aIndices_[static_cast<size_t>(l)]);
             aDivides_[index] = 1;
             const uint64_t q = base_.prime[index];
-            const uint64_t others = a_ / q;
+            const u128 others = a_ / q;
             uint64_t gamma = uint64_t{base_.root[index]} *
                              inverseModPrime(static_cast<uint32_t>(others % q), static_cast<uint32_t>(q)) % q;
             if (gamma > q / 2) gamma = q - gamma;
@@ -361,7 +400,7 @@ private:
         for (int i = 1; i < count_; ++i) {
             if (aDivides_[static_cast<size_t>(i)]) continue;
             const uint64_t p = base_.prime[static_cast<size_t>(i)];
-            const uint64_t inverse = inverseModPrime(static_cast<uint32_t>(a_ % p), static_cast<uint32_t>(p));
+            const auto inverse = uint64_t{inverseModPrime(static_cast<uint32_t>(a_ % p), static_cast<uint32_t>(p))};
             const uint64_t b = static_cast<uint64_t>(static_cast<u128>(b_) % p);
             const uint64_t t = base_.root[static_cast<size_t>(i)];
             const uint64_t shift = static_cast<uint64_t>(half_) % p;
@@ -369,7 +408,8 @@ private:
             root2_[static_cast<size_t>(i)] = static_cast<uint32_t>((inverse * (2 * p - t - b) + shift) % p);
             for (int l = 0; l < s_; ++l) {
                 bInverse2_[static_cast<size_t>(l) * static_cast<size_t>(count_) + static_cast<size_t>(i)] =
-                    static_cast<uint32_t>(2 * (bValues_[static_cast<size_t>(l)] % p) * inverse % p);
+                    static_cast<uint32_t>(2 * static_cast<uint64_t>(bValues_[static_cast<size_t>(l)] % p) * inverse %
+                                          p);
             }
         }
         return true;
@@ -492,11 +532,10 @@ private:
         }
         if (rest >= largeBound_) return;
         const i128 value = ax + b_;
-        const u128 root = (value < 0 ? static_cast<u128>(-value) : static_cast<u128>(value)) % n_;
-        relations.add(root, static_cast<uint64_t>(rest), found_);
+        relations.add(value < 0 ? static_cast<u128>(-value) : static_cast<u128>(value), static_cast<uint64_t>(rest),
+                      found_);
     }
 
-    u128 n_;
     u128 knLow_;  // k n mod 2^128
     FactorBase base_;
     int count_;
@@ -509,11 +548,11 @@ private:
     int windowLow_ = 1;
     int windowHigh_ = 2;
     uint64_t state_ = 0x9e3779b97f4a7c15u;
-    std::vector<uint64_t> usedA_;
-    uint64_t a_ = 0;
+    std::vector<u128> usedA_;
+    u128 a_ = 0;
     u128 aInverse_ = 0;
     std::vector<int> aIndices_;
-    std::vector<uint64_t> bValues_;
+    std::vector<u128> bValues_;
     std::array<int, 16> sign_{};
     i128 b_ = 0;
     i128 c_ = 0;
@@ -528,29 +567,51 @@ private:
     std::vector<uint32_t> found_;
 };
 
-}  // namespace
+template <class Number>
+Number numberFrom(u128 value) {
+    if constexpr (std::is_same_v<Number, u128>) {
+        return value;
+    } else {
+        return wideFromU128(value);
+    }
+}
 
-u128 findFactor(u128 n) {
-    const int k = chooseMultiplier(n);
-    const int bits = static_cast<int>(std::ceil(std::log2(static_cast<double>(n) * k)));
-    const SieveParameters& parameters = parametersForBits(bits);
+template <class Number, class Modulus>
+Number factorOf(const Number& n, const Modulus& modulus) {
+    ScoredResidues residues{};
+    residues.mod8 = residueMod(n, 8);
+    for (int i = 0; i < kScoredPrimes; ++i) {
+        residues.modPrime[static_cast<size_t>(i)] = residueMod(n, kOddPrimes[static_cast<size_t>(i)]);
+    }
+    const int k = chooseMultiplier(residues);
+    const double kn = toDouble(n) * k;
+    const SieveParameters& parameters = parametersForBits(static_cast<int>(std::ceil(std::log2(kn))));
     FactorBase base;
-    u128 factor = 0;
-    if (!buildFactorBase(n, k, parameters.primes, base, factor)) return factor;
-    Sieve sieve(n, k, parameters, std::move(base));
+    uint32_t prime = 0;
+    if (!buildFactorBase(n, k, parameters.primes, base, prime)) return numberFrom<Number>(prime);
+    Sieve sieve(lowU128(n) * static_cast<u128>(k), kn, parameters, std::move(base));
     Relations relations;
     size_t wanted = sieve.base().prime.size() + 1 + kExtraRelations;
     for (int round = 0; round < kRounds; ++round) {
-        if (!sieve.collect(relations, wanted)) return 0;
+        if (!sieve.collect(relations, wanted)) return Number{};
         const std::vector<std::vector<int>> dependencies =
             findDependencies(oddColumns(relations), static_cast<int>(sieve.base().prime.size()) + 1, kDependencies);
         for (const std::vector<int>& dependency : dependencies) {
-            const u128 d = factorFromDependency(n, sieve.base(), relations, dependency);
-            if (d != 1 && d != n) return d;
+            const Number d = factorFromDependency(modulus, sieve.base(), relations, dependency);
+            if (modulus.isProper(d)) return d;
         }
         wanted += wanted / 10;
     }
-    return 0;
+    return Number{};
+}
+
+}  // namespace
+
+u128 findFactor(u128 n) { return factorOf(n, TwoWordModulus(n)); }
+
+WideNumber findFactor(const WideNumber& n) {
+    TUL_PRECONDITION(bitLength(n) > 128 && bitLength(n) <= kLargestWideBits);
+    return factorOf(n, FourWordModulus(n));
 }
 
 }  // namespace tul::qs

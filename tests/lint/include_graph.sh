@@ -19,7 +19,7 @@ rank() {
   esac
 }
 stage() { local rest=${1#factor/}; [[ $rest == */* ]] && echo "${rest%%/*}" || echo face; }
-face='factor/(factorize|factorize_many|factorize_u128|factor_table|precondition|progress)\.hpp|factor/cpu/lane_path\.hpp'
+face='factor/(factorize|factorize_many|factorize_u128|find_factor_wide|factor_table|precondition|progress)\.hpp|factor/cpu/lane_path\.hpp'
 
 includes() { sed -n 's/^#include "\(factor\/[^"]*\)".*/\1/p' "$1"; }
 
