@@ -95,7 +95,7 @@ test-setup:
 # What they prove does not depend on how the tree was built, and under the
 # sanitizers they take most of the suite's time: the release trees run them.
 SWEEPS := BatchVersusFactorClassTest|BatchVersusFactorStretchTest|BatchVersusFactorTest\.WholeSixtyFourBitRange
-SWEEPS := $(SWEEPS)|TwoWordVersusFactorTest|TulFactorUnderParallel|ThreadsClassTest|ThreadsTest\.MemoryStaysFlatOnALongInput
+SWEEPS := $(SWEEPS)|TwoWordVersusFactorTest|TulFactorUnderParallel|ThreadsClassTest|ThreadsTest\.MemoryStaysFlatOnALongInput|WideSieveSweepTest
 
 # The release tree's suite, built by the release compiler.
 test-release: build

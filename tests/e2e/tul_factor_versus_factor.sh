@@ -53,12 +53,14 @@ big=(1606938044258990275541962092341162602522202993782792835301376
   369988485035126972924700782451696644186473100389722973815184405301748249
   12345678901234567890123456789012345678901234567890
   2937610046587899686037962220086900811014450870844319839597208197594888536064 +000340282366920938463463374607431768211459)
-# 2^128 + 1, the first past the two-word engine, splits into primes of 56 and
-# 73 bits, which factor's rho takes a minute and a half to find: its answer is
-# checked instead by multiplying the primes back and by factor's verdict on
-# each, which below 2^128 is at once.
-just_past=340282366920938463463374607431768211457
-if setsid "$ours" "$just_past" > /dev/null 2>&1; then
+# Numbers whose primes factor's rho takes minutes to find, each checked
+# instead by multiplying our primes back and by factor's verdict on each,
+# which is at once: 2^128 + 1, the first past the two-word engine (primes of
+# 56 and 73 bits); the product of two 20-digit primes just past 2^129, of
+# three of 15 digits, and of two of 25 digits (the sieve past two words).
+hard=(340282366920938463463374607431768211457 1074935929650545455276531283358144563561
+  20225763884009520258969208008380259489702079 17075187938069431101051779714185551109977204039287)
+if setsid "$ours" "${hard[0]}" > /dev/null 2>&1; then
   ours_big=$(setsid "$ours" "${big[@]}")
   if [ "$(sort <<< "$ours_big")" != "$(setsid "$theirs" "${big[@]}" | sort)" ]; then
     fail "numbers past 2^128: $ours_big"
@@ -67,17 +69,19 @@ if setsid "$ours" "$just_past" > /dev/null 2>&1; then
   else
     pass "numbers past 2^128, in the order given"
   fi
-  answer=$(setsid "$ours" "$just_past")
-  read -r -a primes <<< "${answer#"$just_past:"}"
-  product=$(IFS='*' && BC_LINE_LENGTH=0 bc <<< "${primes[*]}")
-  # A part as large as the number itself would send factor on its long search.
-  if [ "${answer%%:*}" != "$just_past" ] || [ ${#primes[@]} -lt 2 ] || [ "$product" != "$just_past" ] ||
-    ! printf '%s\n' "${primes[@]}" | sort -C -n ||
-    [ "$(setsid "$theirs" "${primes[@]}")" != "$(for prime in "${primes[@]}"; do echo "$prime: $prime"; done)" ]; then
-    fail "2^128 + 1: $answer"
-  else
-    pass "2^128 + 1: primes in order that multiply back to it"
-  fi
+  for number in "${hard[@]}"; do
+    answer=$(setsid "$ours" "$number")
+    read -r -a primes <<< "${answer#"$number:"}"
+    product=$(IFS='*' && BC_LINE_LENGTH=0 bc <<< "${primes[*]}")
+    # A part as large as the number itself would send factor on its long search.
+    if [ "${answer%%:*}" != "$number" ] || [ ${#primes[@]} -lt 2 ] || [ "$product" != "$number" ] ||
+      ! printf '%s\n' "${primes[@]}" | sort -C -n ||
+      [ "$(setsid "$theirs" "${primes[@]}")" != "$(for prime in "${primes[@]}"; do echo "$prime: $prime"; done)" ]; then
+      fail "$number: $answer"
+    else
+      pass "$number: primes in order that multiply back to it"
+    fi
+  done
 fi
 
 # Words separated every way factor separates them: blanks, tabs, line feeds,
