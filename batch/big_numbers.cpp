@@ -39,10 +39,6 @@ struct Level {
     double b1;
     int curves;
 };
-// The curves at the first level before the sieve: a factor of up to 15
-// digits comes sooner by them than by the sieve at any size it takes.
-constexpr int kCurvesBeforeSieve = 25;
-
 constexpr Level kLevels[] = {{2e3, 25},     {11e3, 90},    {5e4, 300},    {25e4, 700},    {1e6, 1800},   {3e6, 5100},
                              {11e6, 10600}, {43e6, 19300}, {11e7, 49000}, {26e7, 124000}, {85e7, 210000}};
 
@@ -123,11 +119,21 @@ void fromWide(const BigNumberCalls& gmp, mpz_t out, const WideWords& words) {
     }
 }
 
+// From this size the first level's curves run before the sieve: a factor of
+// up to 15 digits comes sooner by them (25 curves, about 70 ms, against half
+// a second of sieve at 180 bits). Below it they do not pay: a 45-digit
+// product of three 15-digit primes took 42 ms a number by the sieve alone
+// and 30 to 45 ms with the curves first; a 50-digit product of two primes
+// 173 ms by the sieve and 217 ms with the curves.
+constexpr size_t kCurvesBeforeSieveBits = 180;
+
 // A proper factor of the composite n, not a perfect power, of at most
-// kWideSieveBits bits, in f: the curves first for a factor small enough to
-// come sooner by them, then the sieve. False if the sieve gives up.
+// kWideSieveBits bits, in f: from kCurvesBeforeSieveBits the curves first,
+// then the sieve. False if the sieve gives up.
 bool splitBySieve(const BigNumberCalls& gmp, mpz_t f, const mpz_t n, Progress* progress) {
-    if (tryCurves(gmp, f, n, 0, kCurvesBeforeSieve, progress)) return true;
+    if (gmp.sizeinbase(n, 2) >= kCurvesBeforeSieveBits && tryCurves(gmp, f, n, 0, kLevels[0].curves, progress)) {
+        return true;
+    }
     const WideWords factor = findFactorWide(toWide(gmp, n), progress);
     if (factor == WideWords{}) return false;
     fromWide(gmp, f, factor);
