@@ -293,6 +293,8 @@ public:
         while (firstSieved_ < count_ && base_.prime[static_cast<size_t>(firstSieved_)] < kFirstSievedPrime) {
             ++firstSieved_;
         }
+        largeStart_ = firstSieved_;
+        while (largeStart_ < count_ && base_.prime[static_cast<size_t>(largeStart_)] < kBlock) ++largeStart_;
         chooseShape();
     }
 
@@ -442,7 +444,7 @@ private:
         std::memset(sieve, init_, length);
         // A block the size of the first-level cache at a time, each prime
         // going on from where the last block left it.
-        for (int i = firstSieved_; i < count_; ++i) {
+        for (int i = firstSieved_; i < largeStart_; ++i) {
             next1_[static_cast<size_t>(i)] = root1_[static_cast<size_t>(i)];
             next2_[static_cast<size_t>(i)] = root2_[static_cast<size_t>(i)] == root1_[static_cast<size_t>(i)]
                                                  ? UINT32_MAX
@@ -450,7 +452,7 @@ private:
         }
         for (size_t start = 0; start < length; start += kBlock) {
             const uint32_t end = static_cast<uint32_t>(std::min(start + kBlock, length));
-            for (int i = firstSieved_; i < count_; ++i) {
+            for (int i = firstSieved_; i < largeStart_; ++i) {
                 if (aDivides_[static_cast<size_t>(i)]) continue;
                 const uint32_t p = base_.prime[static_cast<size_t>(i)];
                 const uint8_t logp = base_.logp[static_cast<size_t>(i)];
@@ -475,6 +477,19 @@ private:
                 next1_[static_cast<size_t>(i)] = j1;
                 next2_[static_cast<size_t>(i)] = j2;
             }
+        }
+        // A prime past the block's size meets a block at most once: over the
+        // whole interval in one pass (the second-level cache holds it), not
+        // visited again for every block.
+        for (int i = largeStart_; i < count_; ++i) {
+            if (aDivides_[static_cast<size_t>(i)]) continue;
+            const uint32_t p = base_.prime[static_cast<size_t>(i)];
+            const uint8_t logp = base_.logp[static_cast<size_t>(i)];
+            const uint32_t r1 = root1_[static_cast<size_t>(i)];
+            const uint32_t r2 = root2_[static_cast<size_t>(i)];
+            for (size_t j = r1; j < length; j += p) sieve[j] += logp;
+            if (r2 == r1) continue;
+            for (size_t j = r2; j < length; j += p) sieve[j] += logp;
         }
         // c = (b^2 - k n) / a, exact, so its value mod 2^128 is its value.
         const u128 bSquared = static_cast<u128>(b_) * static_cast<u128>(b_);
@@ -544,6 +559,7 @@ private:
     uint8_t init_;
     double target_;
     int firstSieved_;
+    int largeStart_;  // the first prime of the base past kBlock
     int s_ = 1;
     int windowLow_ = 1;
     int windowHigh_ = 2;
