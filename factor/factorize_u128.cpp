@@ -36,17 +36,16 @@ void addFactorsOfWord(uint64_t n, int multiplicity, FoundPrimesU128& found) {
 // ms, against 0.8 ms). The sieve splits a balanced product sooner than the
 // curves from 64 bits on (72 bits: 0.35 ms against 0.85 ms; 128 bits: 12
 // ms against 66 ms).
-int ecmLevelsBeforeSieve(int bits) { return bits < 100 ? 0 : bits < 116 ? 1 : 2; }
+int ecmCurvesBeforeSieve(int bits) { return curvesOfLevels(bits < 100 ? 0 : bits < 116 ? 1 : 2); }
 
 // n as splitIntoPrimesU128 hands it on, past rho's walk: the curves' first
 // levels, the sieve, and all the curves if the sieve gives up.
 u128 findLargeFactorU128(u128 n, Progress* progress) {
-    const size_t levels = static_cast<size_t>(ecmLevelsBeforeSieve(bitLength(n)));
-    u128 factor = findFactorEcmU128(n, levels, progress);
+    u128 factor = findFactorEcmU128(n, ecmCurvesBeforeSieve(bitLength(n)), progress);
     if (factor != 0) return factor;
     enterStage(progress, ProgressStage::sieve);
     factor = qs::findFactor(n);
-    if (factor == 0) factor = findFactorEcmU128(n, std::size(kEcmLevelsU128), progress);
+    if (factor == 0) factor = findFactorEcmU128(n, kAllCurvesU128, progress);
     return factor;
 }
 

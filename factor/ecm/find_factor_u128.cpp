@@ -271,14 +271,14 @@ u128 runCurves(const L::Modulus& m, int first, const EcmLevelU128& level, const 
 
 }  // namespace
 
-u128 findFactorEcmU128(u128 n, size_t levels, Progress* progress) {
+u128 findFactorEcmU128(u128 n, int curves, Progress* progress) {
     const L::Modulus m = L::broadcast(makeMontgomeryU128(n));
     int curve = 0;
-    for (size_t index = 0; index < levels; ++index) {
+    for (size_t index = 0; index < std::size(kEcmLevelsU128) && curve < curves; ++index) {
         const EcmLevelU128& level = kEcmLevelsU128[index];
         const LevelTables& tables = kTablesOfLevel[index]();
         enterEcmBound(progress, static_cast<uint64_t>(level.b1));
-        for (int c = 0; c < level.curves; c += L::kLanes, curve += L::kLanes) {
+        for (int c = 0; c < level.curves && curve < curves; c += L::kLanes, curve += L::kLanes) {
             const u128 factor = runCurves(m, curve, level, tables);
             addCurves(progress, L::kLanes);
             if (factor != 0) return factor;
