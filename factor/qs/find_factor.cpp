@@ -14,6 +14,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -439,11 +440,15 @@ private:
         // c = (b^2 - k n) / a, exact, so its value mod 2^128 is its value.
         const u128 bSquared = static_cast<u128>(b_) * static_cast<u128>(b_);
         c_ = static_cast<i128>((bSquared - knLow_) * aInverse_);
-        for (size_t at = 0; at < length; at += 8) {
-            uint64_t word;
-            std::memcpy(&word, sieve + at, 8);
-            if ((word & 0x8080808080808080u) == 0) continue;
-            for (size_t j = at; j < at + 8; ++j) {
+        // Four words at a time: nearly every stretch of 32 has no candidate.
+        static_assert(std::all_of(std::begin(kSieveParameters), std::end(kSieveParameters),
+                                  [](const SieveParameters& p) { return p.halfInterval % 16 == 0; }),
+                      "the interval is a whole number of stretches of 32");
+        for (size_t at = 0; at < length; at += 32) {
+            uint64_t words[4];
+            std::memcpy(words, sieve + at, 32);
+            if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080u) == 0) continue;
+            for (size_t j = at; j < at + 32; ++j) {
                 if (sieve[j] & 0x80) check(static_cast<uint32_t>(j), relations);
             }
         }
