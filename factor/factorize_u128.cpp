@@ -29,24 +29,31 @@ void addFactorsOfWord(uint64_t n, int multiplicity, FoundPrimesU128& found) {
     }
 }
 
-// The curves' levels that run before the sieve, by the size of n: from 100
-// bits on the first, from 116 bits on the second too, which find the
-// factors of up to about 40 bits that rho's walk missed for a fifth of the
-// sieve's time (the sieve alone took a 32-bit prime times a 96-bit one 5.5
-// ms, against 0.8 ms). The sieve splits a balanced product sooner than the
-// curves from 64 bits on (72 bits: 0.35 ms against 0.85 ms; 128 bits: 12
-// ms against 66 ms).
-int ecmLevelsBeforeSieve(int bits) { return bits < 100 ? 0 : bits < 116 ? 1 : 2; }
+// The curves that run before the sieve, by the size of n: those that find
+// a factor the walk missed sooner, on average, than the sieve would split n.
+// Each level's curves cost the same at every size (the first level's 8 curves
+// 0.2 ms, the second's 16 1.6 ms, the third's 0.34 ms a curve), the sieve
+// grows with n (0.4 ms at 80 bits, 1 ms at 96, 3.3 ms at 112, 11 ms at
+// 128), and on a balanced product every curve is lost: the first level from
+// 80 bits on, the second too from 98 bits (a 32-bit prime times a 68-bit one
+// 0.4 ms against 1.2 ms), and from 124 bits the first 8 curves of the third
+// (a 40-bit prime times an 88-bit one 2.4 ms against 3.9 ms, a balanced
+// 128-bit product 14.5 against 11.9 ms).
+int ecmCurvesBeforeSieve(int bits) {
+    if (bits < 80) return 0;
+    if (bits < 98) return curvesOfLevels(1);
+    if (bits < 124) return curvesOfLevels(2);
+    return curvesOfLevels(2) + 8;
+}
 
 // n as splitIntoPrimesU128 hands it on, past rho's walk: the curves' first
 // levels, the sieve, and all the curves if the sieve gives up.
 u128 findLargeFactorU128(u128 n, Progress* progress) {
-    const size_t levels = static_cast<size_t>(ecmLevelsBeforeSieve(bitLength(n)));
-    u128 factor = findFactorEcmU128(n, levels, progress);
+    u128 factor = findFactorEcmU128(n, ecmCurvesBeforeSieve(bitLength(n)), progress);
     if (factor != 0) return factor;
     enterStage(progress, ProgressStage::sieve);
     factor = qs::findFactor(n);
-    if (factor == 0) factor = findFactorEcmU128(n, std::size(kEcmLevelsU128), progress);
+    if (factor == 0) factor = findFactorEcmU128(n, kAllCurvesU128, progress);
     return factor;
 }
 

@@ -1,6 +1,6 @@
 // ECM on two words: the one-word search's curves (the torsion table, then
 // Suyama's), point formulas and Lucas chains over U128Lanes, stage 1 prime
-// by prime, and a stage 2 in steps of D = 2310 up to a B2 in the
+// by prime, and a stage 2 in giant steps of D = 210 or 2310 up to a B2 in the
 // millions, one product a pair of primes m D +- j.
 #include "factor/ecm/find_factor_u128.hpp"
 
@@ -26,8 +26,40 @@ using L = ecm::U128Lanes;
 using Points = ecm::Points<L>;
 using Residues = L::Residues;
 
-constexpr int kGiantStep = 2310;     // 2 * 3 * 5 * 7 * 11
-constexpr int kBabyStepCount = 240;  // phi(2310) / 2
+// Stage 2's giant step D and its baby steps, the j in [1, D/2) prime to D.
+// The baby steps are a fixed cost of some D / 2 point sums, the giant steps
+// one sum each D: a small B2 takes the small D (for B2 = 7,500 the 240 baby
+// steps of 2310 cost more than stage 1; the first level's curves took 415 us
+// with 2310, 200 us with 210, the second's 1.86 ms against 1.57 ms; the
+// third's 10.8 ms against 11.4 ms took 2310).
+constexpr int kLargestBabyStepCount = 240;  // phi(2310) / 2
+
+struct GiantStep {
+    int d;
+    int count;
+    std::array<int, kLargestBabyStepCount> babySteps;
+};
+
+constexpr GiantStep giantStepOf(int d) {
+    GiantStep step{d, 0, {}};
+    for (int j = 1; j < d / 2; j += 2) {
+        bool coprime = true;
+        for (const int p : {3, 5, 7, 11}) coprime = coprime && (d % p != 0 || j % p != 0);
+        if (coprime) step.babySteps[static_cast<size_t>(step.count++)] = j;
+    }
+    return step;
+}
+
+constexpr GiantStep kSmallGiantStep = giantStepOf(210);   // 2 * 3 * 5 * 7, 24 baby steps
+constexpr GiantStep kLargeGiantStep = giantStepOf(2310);  // 2 * 3 * 5 * 7 * 11, 240 baby steps
+static_assert(kSmallGiantStep.count == 24 && kLargeGiantStep.count == kLargestBabyStepCount);
+
+// The B2 below which the small giant step costs less.
+constexpr int kSmallGiantStepLimit = 50'000;
+
+constexpr const GiantStep& giantStepFor(int b2) {
+    return b2 < kSmallGiantStepLimit ? kSmallGiantStep : kLargeGiantStep;
+}
 
 // k P for k >= 1, by the Montgomery ladder: (j P, (j + 1) P), whose
 // difference is always P.
@@ -89,7 +121,7 @@ struct LevelTables {
     OddPrimeBits primes;
     std::vector<PrimeStep> steps;
 
-    explicit LevelTables(const EcmLevelU128& level) : primes(level.b2 + kGiantStep) {
+    explicit LevelTables(const EcmLevelU128& level) : primes(level.b2 + giantStepFor(level.b2).d) {
         for (int p = 3; p <= level.b1; p += 2) {
             if (!primes.isPrime(p)) continue;
             PrimeStep step{p, 0, false, {}};
@@ -119,16 +151,6 @@ constexpr auto tablesOfEachLevel(std::index_sequence<kLevels...>) {
 
 constexpr auto kTablesOfLevel = tablesOfEachLevel(std::make_index_sequence<std::size(kEcmLevelsU128)>());
 
-// The j in [1, D/2) prime to D.
-constexpr std::array<int, kBabyStepCount> kBabySteps = [] {
-    std::array<int, kBabyStepCount> steps{};
-    int count = 0;
-    for (int j = 1; j < kGiantStep / 2; j += 2) {
-        if (j % 3 != 0 && j % 5 != 0 && j % 7 != 0 && j % 11 != 0) steps[count++] = j;
-    }
-    return steps;
-}();
-
 // The inverses of count values of every lane, ecm::invertAll's batches at a
 // time; false when some value shares a factor with n, whose product of the
 // values of one batch, per lane, is then in totals.
@@ -146,30 +168,33 @@ bool invertMany(const L::Modulus& m, Residues* values, int count, Residues& tota
 // Z of its batch instead.
 Residues stageTwo(const L::Modulus& m, const Points& q, const Residues& a24, int b1, int b2,
                   const OddPrimeBits& primes) {
+    const GiantStep& step = giantStepFor(b2);
+    const int d = step.d;
+    const int babyCount = step.count;
     // j Q for odd j: (j - 2) Q + 2 Q, with difference (j - 4) Q.
-    std::array<Residues, kBabyStepCount> babyX;
-    std::array<Residues, kBabyStepCount> babyZ;
+    std::array<Residues, kLargestBabyStepCount> babyX;
+    std::array<Residues, kLargestBabyStepCount> babyZ;
     const Points two = doubled<L>(m, q, a24);
     Points before = q;                     // (j - 4) Q
     Points last = added<L>(m, two, q, q);  // (j - 2) Q, from j = 5
     int baby = 0;
     babyX[baby] = q.x;
     babyZ[baby++] = q.z;
-    for (int j = 5; j < kGiantStep / 2; j += 2) {
+    for (int j = 5; j < d / 2; j += 2) {
         const Points next = added<L>(m, last, two, before);
         before = last;
         last = next;
-        if (baby < kBabyStepCount && kBabySteps[baby] == j) {
+        if (baby < babyCount && step.babySteps[static_cast<size_t>(baby)] == j) {
             babyX[baby] = next.x;
             babyZ[baby++] = next.z;
         }
     }
     Residues totals;
-    if (!invertMany(m, babyZ.data(), kBabyStepCount, totals)) return totals;
-    for (int b = 0; b < kBabyStepCount; ++b) babyX[b] = L::mul(m, babyX[b], babyZ[b]);
+    if (!invertMany(m, babyZ.data(), babyCount, totals)) return totals;
+    for (int b = 0; b < babyCount; ++b) babyX[b] = L::mul(m, babyX[b], babyZ[b]);
     // Giant steps from the one whose pairs reach just past B1.
-    const Points giant = times(m, q, a24, kGiantStep);
-    const int firstGiant = b1 / kGiantStep > 0 ? b1 / kGiantStep : 1;
+    const Points giant = times(m, q, a24, static_cast<uint64_t>(d));
+    const int firstGiant = b1 / d > 0 ? b1 / d : 1;
     Points previous = times(m, giant, a24, static_cast<uint64_t>(firstGiant));
     Points current = times(m, giant, a24, static_cast<uint64_t>(firstGiant) + 1);
     Residues product = q.z;
@@ -178,7 +203,7 @@ Residues stageTwo(const L::Modulus& m, const Points& q, const Residues& a24, int
     constexpr int kGroup = ecm::kMaxBatchInversion;
     std::array<Residues, kGroup> giantX;
     std::array<Residues, kGroup> giantZ;
-    const int lastGiant = (b2 + kGiantStep / 2) / kGiantStep;
+    const int lastGiant = (b2 + d / 2) / d;
     for (int first = firstGiant; first <= lastGiant; first += kGroup) {
         const int count = lastGiant - first + 1 < kGroup ? lastGiant - first + 1 : kGroup;
         for (int i = 0; i < count; ++i) {
@@ -191,10 +216,10 @@ Residues stageTwo(const L::Modulus& m, const Points& q, const Residues& a24, int
         if (!ecm::invertAll<L>(m, giantZ.data(), count, totals)) return totals;
         for (int i = 0; i < count; ++i) {
             const Residues x = L::mul(m, giantX[i], giantZ[i]);
-            const int centre = (first + i) * kGiantStep;
-            for (int b = 0; b < kBabyStepCount; ++b) {
-                const int below = centre - kBabySteps[b];
-                const int above = centre + kBabySteps[b];
+            const int centre = (first + i) * d;
+            for (int b = 0; b < babyCount; ++b) {
+                const int below = centre - step.babySteps[static_cast<size_t>(b)];
+                const int above = centre + step.babySteps[static_cast<size_t>(b)];
                 const bool pairs = (below > b1 && below <= b2 && primes.isPrime(below)) ||
                                    (above > b1 && above <= b2 && primes.isPrime(above));
                 if (pairs) product = L::mul(m, product, L::sub(m, x, babyX[b]));
@@ -246,14 +271,14 @@ u128 runCurves(const L::Modulus& m, int first, const EcmLevelU128& level, const 
 
 }  // namespace
 
-u128 findFactorEcmU128(u128 n, size_t levels, Progress* progress) {
+u128 findFactorEcmU128(u128 n, int curves, Progress* progress) {
     const L::Modulus m = L::broadcast(makeMontgomeryU128(n));
     int curve = 0;
-    for (size_t index = 0; index < levels; ++index) {
+    for (size_t index = 0; index < std::size(kEcmLevelsU128) && curve < curves; ++index) {
         const EcmLevelU128& level = kEcmLevelsU128[index];
         const LevelTables& tables = kTablesOfLevel[index]();
         enterEcmBound(progress, static_cast<uint64_t>(level.b1));
-        for (int c = 0; c < level.curves; c += L::kLanes, curve += L::kLanes) {
+        for (int c = 0; c < level.curves && curve < curves; c += L::kLanes, curve += L::kLanes) {
             const u128 factor = runCurves(m, curve, level, tables);
             addCurves(progress, L::kLanes);
             if (factor != 0) return factor;

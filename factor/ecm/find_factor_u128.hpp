@@ -27,11 +27,20 @@ constexpr EcmLevelU128 kEcmLevelsU128[] = {
     {150, 7'500, 8}, {600, 40'000, 16}, {2'000, 150'000, 32}, {11'000, 1'100'000, 120}, {50'000, 5'000'000, 400},
 };
 
+// How many curves the first `levels` levels run together.
+constexpr int curvesOfLevels(size_t levels) {
+    int curves = 0;
+    for (size_t i = 0; i < levels && i < std::size(kEcmLevelsU128); ++i) curves += kEcmLevelsU128[i].curves;
+    return curves;
+}
+
+constexpr int kAllCurvesU128 = curvesOfLevels(std::size(kEcmLevelsU128));
+
 // n odd and composite, not a prime power, with no prime factor below 8167.
-// A proper factor of n, or 0 when every curve of the first `levels` levels
-// has failed. With `progress`, each level's B1 and the curves run are stored
-// there.
-u128 findFactorEcmU128(u128 n, size_t levels = std::size(kEcmLevelsU128), Progress* progress = nullptr);
+// A proper factor of n, or 0 when the first `curves` curves, counted across
+// the levels in order and rounded up to whole batches of lanes, have failed.
+// With `progress`, each level's B1 and the curves run are stored there.
+u128 findFactorEcmU128(u128 n, int curves = kAllCurvesU128, Progress* progress = nullptr);
 
 }  // namespace tul
 

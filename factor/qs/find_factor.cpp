@@ -14,6 +14,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -494,8 +495,10 @@ private:
         // c = (b^2 - k n) / a, exact, so its value mod 2^128 is its value.
         const u128 bSquared = static_cast<u128>(b_) * static_cast<u128>(b_);
         c_ = static_cast<i128>((bSquared - knLow_) * aInverse_);
-        // 32 bytes a turn (the interval's length is a multiple of 2048):
-        // most turns have no candidate.
+        // Four words at a time: nearly every stretch of 32 has no candidate.
+        static_assert(std::all_of(std::begin(kSieveParameters), std::end(kSieveParameters),
+                                  [](const SieveParameters& p) { return p.halfInterval % 16 == 0; }),
+                      "the interval is a whole number of stretches of 32");
         for (size_t at = 0; at < length; at += 32) {
             uint64_t words[4];
             std::memcpy(words, sieve + at, 32);
@@ -585,6 +588,18 @@ private:
     std::vector<uint32_t> found_;
 };
 
+// Two words have their own quicker residues (chooseMultiplier(u128)).
+int multiplierOf(u128 n) { return chooseMultiplier(n); }
+
+int multiplierOf(const WideNumber& n) {
+    ScoredResidues residues{};
+    residues.mod8 = residueMod(n, 8);
+    for (int i = 0; i < kScoredPrimes; ++i) {
+        residues.modPrime[static_cast<size_t>(i)] = residueMod(n, kOddPrimes[static_cast<size_t>(i)]);
+    }
+    return chooseMultiplier(residues);
+}
+
 template <class Number>
 Number numberFrom(u128 value) {
     if constexpr (std::is_same_v<Number, u128>) {
@@ -596,12 +611,7 @@ Number numberFrom(u128 value) {
 
 template <class Number, class Modulus>
 Number factorOf(const Number& n, const Modulus& modulus) {
-    ScoredResidues residues{};
-    residues.mod8 = residueMod(n, 8);
-    for (int i = 0; i < kScoredPrimes; ++i) {
-        residues.modPrime[static_cast<size_t>(i)] = residueMod(n, kOddPrimes[static_cast<size_t>(i)]);
-    }
-    const int k = chooseMultiplier(residues);
+    const int k = multiplierOf(n);
     const double kn = toDouble(n) * k;
     const SieveParameters& parameters = parametersForBits(static_cast<int>(std::ceil(std::log2(kn))));
     FactorBase base;

@@ -7,10 +7,12 @@
 
 namespace tul {
 
-// Rho's walk for factors of up to about 24 bits, before ECM and the sieve:
-// cycles of up to 2^11 steps, some 7,500 steps in all. The walk of 2^13
-// took the balanced products of 72 bits 0.4 ms of their 0.75.
-constexpr uint64_t kRhoLongestCycleBeforeEcm = uint64_t{1} << 11;
+// Rho's walk for factors of up to about 20 bits, before ECM and the sieve:
+// cycles of up to 2^9 steps, some 2,000 steps in all, 27 us; the curves'
+// first level (200 us) takes the factors of 20 to 30 bits. The walk to 2^11
+// (105 us) cost every composite rest that it did not split more than it won
+// (400 random values of 65 to 128 bits: 119 ms against 126 ms).
+constexpr uint64_t kRhoLongestCycleBeforeEcm = uint64_t{1} << 9;
 
 // A proper factor of the odd composite n (not a prime power), or 0 when the
 // walk's cycle passes longestCycle steps first. It walks about the square

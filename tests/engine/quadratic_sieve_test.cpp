@@ -9,10 +9,12 @@
 #if TUL_U128
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <set>
 #include <vector>
 
+#include "factor/arith/odd_primes.hpp"
 #include "factor/factorize_u128.hpp"
 #include "factor/qs/find_factor.hpp"
 #include "factor/qs/linear_algebra.hpp"
@@ -88,6 +90,53 @@ TEST(QuadraticSieveTest, SplitsValuesOfEachMultiplierClass) {
     EXPECT_GE(multipliers.size(), 8u);
     EXPECT_EQ(classes.size(), 4u);
     EXPECT_TRUE(multipliers.contains(1));
+}
+
+// The Knuth-Schroeppel choice worked out plainly: n mod p by the two-word
+// division, each square by Euler's criterion, the score term by term.
+int referenceMultiplier(u128 n) {
+    double bestScore = -1e9;
+    int best = 1;
+    for (const int k : tul::qs::kMultipliers) {
+        const auto kn8 = static_cast<uint32_t>(n % 8 * static_cast<u128>(k) % 8);
+        double score = -0.5 * std::log(static_cast<double>(k));
+        score += kn8 == 1 ? 2 * std::log(2.0) : kn8 == 5 ? std::log(2.0) : 0.5 * std::log(2.0);
+        for (int i = 0; i < tul::qs::kScoredPrimes; ++i) {
+            const uint32_t p = tul::kOddPrimes[static_cast<size_t>(i)];
+            const double logP = std::log(static_cast<double>(p));
+            const auto r = static_cast<uint32_t>(n % p);
+            const uint32_t kr = static_cast<uint32_t>(k) % p;
+            if (kr == 0) {
+                score += logP / p;
+            } else if (tul::qs::isSquareModPrime(kr, p) == tul::qs::isSquareModPrime(r, p)) {
+                score += 2 * logP / (p - 1);
+            }
+        }
+        if (score > bestScore) {
+            bestScore = score;
+            best = k;
+        }
+    }
+    return best;
+}
+
+// The choice from n's residues folded from 32-bit limbs and the squares'
+// table against the plain computation, on random values of every width and
+// on values whose limbs are all ones, where the folded sum is largest.
+TEST(QuadraticSieveTest, MultiplierMatchesThePlainComputation) {
+    tul::test::Random random;
+    std::vector<u128> values;
+    for (int bits = 65; bits <= 128; ++bits) {
+        for (int i = 0; i < 8; ++i) values.push_back((random.next() >> (128 - bits)) | (u128{1} << (bits - 1)) | 1);
+    }
+    for (const int ones : {64, 96, 127, 128}) values.push_back(ones == 128 ? ~u128{0} : (u128{1} << ones) - 1);
+    std::set<int> chosen;
+    for (const u128 n : values) {
+        const int k = tul::qs::chooseMultiplier(n);
+        ASSERT_EQ(k, referenceMultiplier(n)) << static_cast<double>(n);
+        chosen.insert(k);
+    }
+    EXPECT_GE(chosen.size(), 10u);  // the table's rows for many k, not one
 }
 
 // Squares, square roots and inverses modulo primes of each class mod 8 (and

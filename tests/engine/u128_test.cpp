@@ -376,9 +376,9 @@ TEST(U128FactorizeTest, ProgressRecordsTheStagesAndCurves) {
     const u128 q = random.primeOfBits(70);
     const Case cases[] = {
         {p * q, tul::ProgressStage::primality, true},  // ECM splits it, then each part is tested
-        // Below 100 bits the sieve splits a balanced product with no curve;
+        // Below 80 bits the sieve splits a balanced product with no curve;
         // both parts have one word, which the pipeline hands on untested.
-        {random.primeOfBits(40) * random.primeOfBits(41), tul::ProgressStage::sieve, false},
+        {random.primeOfBits(38) * random.primeOfBits(39), tul::ProgressStage::sieve, false},
         {(u128{1} << 127) - 1, tul::ProgressStage::primality, false},
         {p * p * 65537, tul::ProgressStage::powers, false},  // rho finds 65537, then p^2 is a square
         {(u128{1} << 100), tul::ProgressStage::trialDivision, false},
