@@ -126,7 +126,7 @@ bool buildFactorBase(const Number& n, int k, int count, FactorBase& base, uint32
 // primes of the base and at most one large prime; and the matrix's rows,
 // each one full relation or two that share their large prime.
 struct Relations {
-    std::vector<u128> root;                // |a x + b|, below n
+    std::vector<u128> root;                // |a x + b|, reduced mod n where it is used
     std::vector<uint64_t> large;           // the large prime, 1 for none
     std::vector<uint32_t> start;           // where each relation's columns begin in `columns`
     std::vector<uint32_t> columns;         // 0 for the sign, i + 1 for the base's prime i, with repetition
