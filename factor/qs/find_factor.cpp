@@ -396,7 +396,7 @@ private:
                              inverseModPrime(static_cast<uint32_t>(others % q), static_cast<uint32_t>(q)) % q;
             if (gamma > q / 2) gamma = q - gamma;
             bValues_[static_cast<size_t>(l)] = others * gamma;
-            b_ += bValues_[static_cast<size_t>(l)];
+            b_ += static_cast<i128>(bValues_[static_cast<size_t>(l)]);
             sign_[static_cast<size_t>(l)] = 1;
         }
         aInverse_ = inverseModU128(a_);
