@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "factor/arith/u128.hpp"
 #include "factor/ecm/curve_families.hpp"
+#include "factor/ecm/find_factor_u128.hpp"
 #include "factor/ecm/lanes.hpp"
 #include "factor/ecm/plans.hpp"
 #include "factor/ecm/stage_one.hpp"
@@ -20,6 +22,7 @@
 #include "factor/ecm/torsion_curves.hpp"
 #include "tests/support/affine_curve.hpp"
 #include "tests/support/reference_prime.hpp"
+#include "tests/support/reference_prime_u128.hpp"
 #include "tests/support/xorshift.hpp"
 
 namespace {
@@ -132,9 +135,8 @@ struct Bounds {
     std::vector<uint64_t> pairValues;  // m D - j and m D + j of every marked pair
 };
 
-Bounds boundsOf(const Plan& plan) {
-    Bounds bounds{
-        static_cast<uint64_t>(plan.b1), static_cast<uint64_t>(plan.b2), static_cast<uint64_t>(plan.giantStep), {}};
+Bounds boundsOf(uint64_t b1, uint64_t b2, uint64_t giantStep) {
+    Bounds bounds{b1, b2, giantStep, {}};
     for (uint64_t j = 1; 2 * j < bounds.giantStep; j += 2) {
         uint64_t a = j, d = bounds.giantStep;
         while (d != 0) {
@@ -155,6 +157,11 @@ Bounds boundsOf(const Plan& plan) {
         }
     }
     return bounds;
+}
+
+Bounds boundsOf(const Plan& plan) {
+    return boundsOf(static_cast<uint64_t>(plan.b1), static_cast<uint64_t>(plan.b2),
+                    static_cast<uint64_t>(plan.giantStep));
 }
 
 Stage predict(const Bounds& bounds, uint64_t order) {
@@ -332,6 +339,86 @@ TEST(EcmOracleTest, StagesFindExactlyWhatTheGroupOrdersPredict) {
                            " lost to q");
     }
 }
+
+#if TUL_U128
+
+// The two-word curves run level after level, four a batch, and stop at the
+// first batch that finds a factor: for n = p q, q a prime of 90 bits, the
+// batch is the first whose curves the orders modulo p predict to find p at
+// their level's bounds, and the progress record counts the curves up to it.
+// A prime of (B1, B2] that stage 2 left out, or a wrong prime power in
+// stage 1, makes the search stop at a later batch, or an earlier one. The
+// curve arithmetic modulo p needs p below 2^32, which the first level (and
+// its stage 2 in giant steps of 210) nearly always finds; the later levels'
+// bounds are predicted as well for the few it leaves.
+TEST(EcmOracleTest, TwoWordLevelsStopAtThePredictedBatch) {
+    constexpr int kLanes = 4;
+    // The first three levels, 56 curves, all of them from the table.
+    const int curveCount = tul::curvesOfLevels(3);
+    ASSERT_LE(curveCount, kTorsionEightCurveCount);
+    std::vector<Bounds> bounds;
+    std::vector<int> levelOfCurve;
+    for (size_t level = 0; level < 3; ++level) {
+        const tul::EcmLevelU128& l = tul::kEcmLevelsU128[level];
+        // Stage 2's giant step as the two-word search takes it by B2.
+        bounds.push_back(
+            boundsOf(static_cast<uint64_t>(l.b1), static_cast<uint64_t>(l.b2), l.b2 < 50'000 ? 210 : 2310));
+        levelOfCurve.insert(levelOfCurve.end(), static_cast<size_t>(l.curves), static_cast<int>(level));
+    }
+    tul::test::Random random;
+    const tul::u128 q = random.primeOfBits(90);
+    tul::test::Xorshift words(2027);
+    int checked = 0;
+    int foundPastTheFirstLevel = 0;
+    int foundByStageTwo = 0;
+    int notFound = 0;
+    for (int i = 0; i < 160; ++i) {
+        // log-uniform over [2^13, 2^32)
+        const int shift = 13 + i % 19;
+        const uint64_t p = primeAtOrAbove((uint64_t{1} << shift) + words.next() % (uint64_t{1} << shift));
+        if (p < 8167 || p >> 32 != 0) continue;
+        // A batch with a lane predicted to find p finds it, whatever its
+        // other lanes do (a lane at infinity modulo p spoils the batch's
+        // inversion only by showing p); a batch with no such lane but one
+        // that cannot be predicted leaves the rest unknown.
+        int expectedCurves = curveCount;
+        bool found = false;
+        bool predictable = true;
+        bool byStageTwo = false;
+        for (int first = 0; first < curveCount && !found && predictable; first += kLanes) {
+            bool unknown = false;
+            for (int k = first; k < first + kLanes; ++k) {
+                const CurveModP c = reduce(kTorsionEightCurves[k], p);
+                const Stage stage =
+                    c.good ? predict(bounds[static_cast<size_t>(levelOfCurve[static_cast<size_t>(k)])], orderOfPoint(c))
+                           : Stage::unpredicted;
+                unknown = unknown || stage == Stage::unpredicted;
+                found = found || stage == Stage::one || stage == Stage::two;
+                byStageTwo = byStageTwo || stage == Stage::two;
+            }
+            if (found) expectedCurves = first + kLanes;
+            predictable = found || !unknown;
+        }
+        if (!predictable) continue;
+        tul::Progress progress;
+        const tul::u128 factor = tul::findFactorEcmU128(static_cast<tul::u128>(p) * q, curveCount, &progress);
+        EXPECT_EQ(factor, found ? static_cast<tul::u128>(p) : 0) << "modulo " << p;
+        EXPECT_EQ(progress.curves.load(), static_cast<uint64_t>(expectedCurves)) << "modulo " << p;
+        ++checked;
+        foundPastTheFirstLevel += found && expectedCurves > tul::kEcmLevelsU128[0].curves;
+        foundByStageTwo += found && byStageTwo;
+        notFound += !found;
+    }
+    // Enough finds by each stage for the comparison to mean something.
+    EXPECT_GE(checked, 100);
+    EXPECT_GE(foundByStageTwo, 50);
+    EXPECT_GE(checked - foundByStageTwo - notFound, 5);  // by stage 1
+    RecordProperty("two_word_levels", std::to_string(checked) + " checked, " + std::to_string(foundPastTheFirstLevel) +
+                                          " past the first level, " + std::to_string(foundByStageTwo) +
+                                          " by stage 2, " + std::to_string(notFound) + " not found");
+}
+
+#endif
 
 // The order from baby and giant steps divides the points' count by Legendre
 // symbols, and that count lies in Hasse's interval and is a multiple of 16.
