@@ -2,7 +2,7 @@
 // handed to the two-word engine (below 2^128), found prime (GMP's
 // mpz_probab_prime_p: Baillie-PSW and Miller-Rabin rounds), found a perfect
 // power, split by the engine's quadratic sieve after a few curves (up to
-// about 60 digits), or split by GMP-ECM's curves with bounds that rise as a
+// 64 digits), or split by GMP-ECM's curves with bounds that rise as a
 // search goes on, as GMP-ECM's table of bounds for factors of 15 to 65
 // digits does.
 #include "batch/big_numbers.hpp"

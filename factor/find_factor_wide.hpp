@@ -13,8 +13,9 @@ namespace tul {
 // A number of up to four words, the least significant first.
 using WideWords = std::array<uint64_t, 4>;
 
-// About 60 digits: past them the sieve's values leave two words.
-constexpr int kWideSieveBits = 200;
+// 64 digits (2^212 is about 6.6 10^63): past them the sieve's values leave
+// two words.
+constexpr int kWideSieveBits = 212;
 
 // n odd, composite, not a prime power, of 129 to kWideSieveBits bits, with
 // no prime factor below 8167: a proper factor of n, or zero when the sieve

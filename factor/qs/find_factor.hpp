@@ -15,9 +15,10 @@ namespace tul::qs {
 // (which no test has seen it do).
 u128 findFactor(u128 n);
 
-// The largest n the sieve takes past two words: its values g(x) and the
-// roots a x + b stay within two words while k n is below about 2^212.
-constexpr int kLargestWideBits = 200;
+// The largest n the sieve takes past two words: its values g(x), about M
+// sqrt(k n / 2), and the products (a x + 2 b) x on the way to them stay
+// below 2^127 while k n is below about 2^222 (k below 2^7).
+constexpr int kLargestWideBits = 212;
 
 // The same for n of 129 to kLargestWideBits bits, and no prime factor below 8167.
 WideNumber findFactor(const WideNumber& n);
