@@ -27,6 +27,7 @@
 #include "factor/qs/multiplier.hpp"
 #include "factor/qs/parameters.hpp"
 #include "factor/qs/prime_roots.hpp"
+#include "factor/qs/root_flags.hpp"
 #include "factor/qs/wide_number.hpp"
 
 namespace tul::qs {
@@ -294,6 +295,18 @@ public:
         while (firstSieved_ < count_ && base_.prime[static_cast<size_t>(firstSieved_)] < kFirstSievedPrime) {
             ++firstSieved_;
         }
+        // The check in 16-bit lanes while every index + p fits them.
+        narrowCheck_ = length() + base_.prime.back() <= UINT16_MAX;
+        if (narrowCheck_) {
+            for (int i = 0; i < count_; ++i) {
+                prime16_.push_back(static_cast<uint16_t>(base_.prime[static_cast<size_t>(i)]));
+                // p^-1 mod 2^32 is p^-1 mod 2^16 too.
+                inverse16_.push_back(static_cast<uint16_t>(base_.inverse[static_cast<size_t>(i)]));
+                limit16_.push_back(static_cast<uint16_t>(UINT16_MAX / base_.prime[static_cast<size_t>(i)]));
+            }
+            root1Narrow_.resize(static_cast<size_t>(count_));
+            root2Narrow_.resize(static_cast<size_t>(count_));
+        }
         largeStart_ = firstSieved_;
         while (largeStart_ < count_ && base_.prime[static_cast<size_t>(largeStart_)] < kBlock) ++largeStart_;
         chooseShape();
@@ -439,8 +452,11 @@ private:
         }
     }
 
+    size_t length() const { return 2 * static_cast<size_t>(half_); }
+
     void sieveAndCheck(Relations& relations) {
-        const size_t length = 2 * static_cast<size_t>(half_);
+        const size_t length = this->length();
+        narrowRootsFresh_ = false;
         uint8_t* sieve = sieve_.data();
         std::memset(sieve, init_, length);
         // A block the size of the first-level cache at a time, each prime
@@ -522,6 +538,21 @@ private:
         }
     }
 
+    // The check's flags in 16-bit lanes (flagRootsMetNarrow), the roots
+    // narrowed once a polynomial, at its first candidate.
+    void flagPrimesNarrow(uint32_t index) {
+        const int count = count_;
+        if (!narrowRootsFresh_) {
+            for (int i = 0; i < count; ++i) {
+                root1Narrow_[static_cast<size_t>(i)] = static_cast<uint16_t>(root1_[static_cast<size_t>(i)]);
+                root2Narrow_[static_cast<size_t>(i)] = static_cast<uint16_t>(root2_[static_cast<size_t>(i)]);
+            }
+            narrowRootsFresh_ = true;
+        }
+        flagRootsMetNarrow(index, count, prime16_.data(), inverse16_.data(), limit16_.data(), root1Narrow_.data(),
+                           root2Narrow_.data(), flags_.data());
+    }
+
     // Trial division of g(x) = a x^2 + 2 b x + c for x = index - M.
     void check(uint32_t index, Relations& relations) {
         const i128 x = static_cast<i128>(index) - half_;
@@ -543,18 +574,15 @@ private:
         // at a time. A prime of a may show up too, from its stale roots,
         // and then divides nothing.
         const int count = count_;
-        const uint32_t* prime = base_.prime.data();
-        const uint32_t* inverse = base_.inverse.data();
-        const uint32_t* limit = base_.limit.data();
-        const uint32_t* root1 = root1_.data();
-        const uint32_t* root2 = root2_.data();
         uint8_t* flags = flags_.data();
-        for (int i = 0; i < count; ++i) {
-            const uint32_t first = (index + prime[i] - root1[i]) * inverse[i];
-            const uint32_t second = (index + prime[i] - root2[i]) * inverse[i];
-            flags[i] = static_cast<uint8_t>((first <= limit[i]) | (second <= limit[i]));
+        if (narrowCheck_) {
+            flagPrimesNarrow(index);
+        } else {
+            flagRootsMet(index, count, base_.prime.data(), base_.inverse.data(), base_.limit.data(), root1_.data(),
+                         root2_.data(), flags);
         }
         flags[0] = 0;  // 2, divided out above
+        const uint32_t* prime = base_.prime.data();
         for (int at = 0; at < count; at += 8) {
             uint64_t word;
             std::memcpy(&word, flags + at, 8);
@@ -596,6 +624,13 @@ private:
     std::vector<uint32_t> next1_;
     std::vector<uint32_t> next2_;
     std::vector<uint8_t> flags_;  // a whole word past the last prime
+    bool narrowCheck_ = false;    // the interval and the base within 16 bits: flagPrimesNarrow
+    bool narrowRootsFresh_ = false;
+    std::vector<uint16_t> prime16_;
+    std::vector<uint16_t> inverse16_;  // p^-1 mod 2^16
+    std::vector<uint16_t> limit16_;    // (2^16 - 1) / p
+    std::vector<uint16_t> root1Narrow_;
+    std::vector<uint16_t> root2Narrow_;
     std::vector<char> aDivides_;
     std::vector<uint8_t> sieve_;
     std::vector<uint32_t> found_;
