@@ -63,11 +63,14 @@ constexpr int kDependencies = 64;
 constexpr int kRounds = 8;
 
 struct FactorBase {
-    std::vector<uint32_t> prime;    // prime[0] = 2, then odd primes p with k n a square mod p
-    std::vector<uint32_t> root;     // a square root of k n mod p; 0 where p divides k
-    std::vector<uint8_t> logp;      // log2 p, rounded
-    std::vector<uint32_t> inverse;  // p^-1 mod 2^32, for the test of divisibility
-    std::vector<uint32_t> limit;    // (2^32 - 1) / p: v is a multiple of p when v p^-1 is at most this
+    std::vector<uint32_t> prime;      // prime[0] = 2, then odd primes p with k n a square mod p
+    std::vector<uint32_t> root;       // a square root of k n mod p; 0 where p divides k
+    std::vector<uint8_t> logp;        // log2 p, rounded
+    std::vector<uint32_t> inverse;    // p^-1 mod 2^32, for the test of divisibility
+    std::vector<uint32_t> limit;      // (2^32 - 1) / p: v is a multiple of p when v p^-1 is at most this
+    std::vector<u128> inverseWide;    // p^-1 mod 2^128, for the exact divisions of g(x); its low word mod 2^64
+    std::vector<u128> limitWide;      // (2^128 - 1) / p
+    std::vector<uint64_t> limitWord;  // (2^64 - 1) / p
 };
 
 std::vector<uint32_t> oddPrimesUpTo(uint32_t limit) {
@@ -94,6 +97,9 @@ bool buildFactorBase(const Number& n, int k, int count, FactorBase& base, uint32
     base.logp.push_back(1);
     base.inverse.push_back(0);
     base.limit.push_back(0);
+    base.inverseWide.push_back(0);
+    base.limitWide.push_back(0);
+    base.limitWord.push_back(0);
     const double wanted = 2.0 * count;
     uint32_t limit = static_cast<uint32_t>(wanted * (std::log(wanted) + std::log(std::log(wanted))) * 1.2 + 100);
     std::vector<uint32_t> primes = oddPrimesUpTo(limit);
@@ -119,6 +125,9 @@ bool buildFactorBase(const Number& n, int k, int count, FactorBase& base, uint32
         base.logp.push_back(static_cast<uint8_t>(std::lround(std::log2(static_cast<double>(p)))));
         base.inverse.push_back(inverseModWord<uint32_t>(p));
         base.limit.push_back(UINT32_MAX / p);
+        base.inverseWide.push_back(inverseModU128(p));
+        base.limitWide.push_back(~u128{0} / p);
+        base.limitWord.push_back(UINT64_MAX / p);
     }
     return true;
 }
@@ -252,22 +261,26 @@ typename Modulus::Residue factorFromDependency(const Modulus& modulus, const Fac
     return modulus.factor(x, y);
 }
 
-// |value| divided by p as often as p divides it, each time a column.
-void divideOut(u128& value, uint32_t p, uint32_t column, std::vector<uint32_t>& found) {
-    for (;;) {
-        if (highWord(value) == 0) {
-            uint64_t word = lowWord(value);
-            while (word % p == 0) {
-                word /= p;
-                found.push_back(column);
-            }
-            value = word;
-            return;
-        }
-        if (value % p != 0) return;
-        value /= p;
-        found.push_back(column);
+// |value| divided by the base's prime i as often as it divides it, each time
+// a column: a division is exact, so it is a product by p's inverse, and p
+// divides v just when v p^-1 is at most (2^w - 1) / p (w the word's bits).
+void divideOut(u128& value, const FactorBase& base, uint32_t i, std::vector<uint32_t>& found) {
+    const u128 inverse = base.inverseWide[i];
+    while (highWord(value) != 0) {
+        const u128 quotient = value * inverse;
+        if (quotient > base.limitWide[i]) return;
+        value = quotient;
+        found.push_back(i + 1);
     }
+    uint64_t word = lowWord(value);
+    const uint64_t inverseWord = lowWord(inverse);
+    for (;;) {
+        const uint64_t quotient = word * inverseWord;
+        if (quotient > base.limitWord[i]) break;
+        word = quotient;
+        found.push_back(i + 1);
+    }
+    value = word;
 }
 
 class Sieve {
@@ -567,7 +580,7 @@ private:
         found_.insert(found_.end(), static_cast<size_t>(twos), 1);
         for (const int i : aIndices_) {
             found_.push_back(static_cast<uint32_t>(i) + 1);
-            divideOut(rest, base_.prime[static_cast<size_t>(i)], static_cast<uint32_t>(i) + 1, found_);
+            divideOut(rest, base_, static_cast<uint32_t>(i), found_);
         }
         // Which primes' roots x meets, a flag each in a loop without a
         // branch that the compiler vectorises, then the flags read a word
@@ -582,13 +595,12 @@ private:
                          root2_.data(), flags);
         }
         flags[0] = 0;  // 2, divided out above
-        const uint32_t* prime = base_.prime.data();
         for (int at = 0; at < count; at += 8) {
             uint64_t word;
             std::memcpy(&word, flags + at, 8);
             for (; word != 0; word &= word - 1) {
                 const auto i = static_cast<uint32_t>(at) + byteOfLowestSetBit(word);
-                divideOut(rest, prime[i], i + 1, found_);
+                divideOut(rest, base_, i, found_);
             }
         }
         if (rest >= largeBound_) return;
