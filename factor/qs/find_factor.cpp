@@ -27,6 +27,7 @@
 #include "factor/qs/multiplier.hpp"
 #include "factor/qs/parameters.hpp"
 #include "factor/qs/prime_roots.hpp"
+#include "factor/qs/root_flags.hpp"
 #include "factor/qs/wide_number.hpp"
 
 namespace tul::qs {
@@ -62,11 +63,14 @@ constexpr int kDependencies = 64;
 constexpr int kRounds = 8;
 
 struct FactorBase {
-    std::vector<uint32_t> prime;    // prime[0] = 2, then odd primes p with k n a square mod p
-    std::vector<uint32_t> root;     // a square root of k n mod p; 0 where p divides k
-    std::vector<uint8_t> logp;      // log2 p, rounded
-    std::vector<uint32_t> inverse;  // p^-1 mod 2^32, for the test of divisibility
-    std::vector<uint32_t> limit;    // (2^32 - 1) / p: v is a multiple of p when v p^-1 is at most this
+    std::vector<uint32_t> prime;      // prime[0] = 2, then odd primes p with k n a square mod p
+    std::vector<uint32_t> root;       // a square root of k n mod p; 0 where p divides k
+    std::vector<uint8_t> logp;        // log2 p, rounded
+    std::vector<uint32_t> inverse;    // p^-1 mod 2^32, for the test of divisibility
+    std::vector<uint32_t> limit;      // (2^32 - 1) / p: v is a multiple of p when v p^-1 is at most this
+    std::vector<u128> inverseWide;    // p^-1 mod 2^128, for the exact divisions of g(x); its low word mod 2^64
+    std::vector<u128> limitWide;      // (2^128 - 1) / p
+    std::vector<uint64_t> limitWord;  // (2^64 - 1) / p
 };
 
 std::vector<uint32_t> oddPrimesUpTo(uint32_t limit) {
@@ -93,6 +97,9 @@ bool buildFactorBase(const Number& n, int k, int count, FactorBase& base, uint32
     base.logp.push_back(1);
     base.inverse.push_back(0);
     base.limit.push_back(0);
+    base.inverseWide.push_back(0);
+    base.limitWide.push_back(0);
+    base.limitWord.push_back(0);
     const double wanted = 2.0 * count;
     uint32_t limit = static_cast<uint32_t>(wanted * (std::log(wanted) + std::log(std::log(wanted))) * 1.2 + 100);
     std::vector<uint32_t> primes = oddPrimesUpTo(limit);
@@ -118,6 +125,9 @@ bool buildFactorBase(const Number& n, int k, int count, FactorBase& base, uint32
         base.logp.push_back(static_cast<uint8_t>(std::lround(std::log2(static_cast<double>(p)))));
         base.inverse.push_back(inverseModWord<uint32_t>(p));
         base.limit.push_back(UINT32_MAX / p);
+        base.inverseWide.push_back(inverseModU128(p));
+        base.limitWide.push_back(~u128{0} / p);
+        base.limitWord.push_back(UINT64_MAX / p);
     }
     return true;
 }
@@ -251,22 +261,26 @@ typename Modulus::Residue factorFromDependency(const Modulus& modulus, const Fac
     return modulus.factor(x, y);
 }
 
-// |value| divided by p as often as p divides it, each time a column.
-void divideOut(u128& value, uint32_t p, uint32_t column, std::vector<uint32_t>& found) {
-    for (;;) {
-        if (highWord(value) == 0) {
-            uint64_t word = lowWord(value);
-            while (word % p == 0) {
-                word /= p;
-                found.push_back(column);
-            }
-            value = word;
-            return;
-        }
-        if (value % p != 0) return;
-        value /= p;
-        found.push_back(column);
+// |value| divided by the base's prime i as often as it divides it, each time
+// a column: a division is exact, so it is a product by p's inverse, and p
+// divides v just when v p^-1 is at most (2^w - 1) / p (w the word's bits).
+void divideOut(u128& value, const FactorBase& base, uint32_t i, std::vector<uint32_t>& found) {
+    const u128 inverse = base.inverseWide[i];
+    while (highWord(value) != 0) {
+        const u128 quotient = value * inverse;
+        if (quotient > base.limitWide[i]) return;
+        value = quotient;
+        found.push_back(i + 1);
     }
+    uint64_t word = lowWord(value);
+    const uint64_t inverseWord = lowWord(inverse);
+    for (;;) {
+        const uint64_t quotient = word * inverseWord;
+        if (quotient > base.limitWord[i]) break;
+        word = quotient;
+        found.push_back(i + 1);
+    }
+    value = word;
 }
 
 class Sieve {
@@ -293,6 +307,18 @@ public:
         firstSieved_ = 1;
         while (firstSieved_ < count_ && base_.prime[static_cast<size_t>(firstSieved_)] < kFirstSievedPrime) {
             ++firstSieved_;
+        }
+        // The check in 16-bit lanes while every index + p fits them.
+        narrowCheck_ = length() + base_.prime.back() <= UINT16_MAX;
+        if (narrowCheck_) {
+            for (int i = 0; i < count_; ++i) {
+                prime16_.push_back(static_cast<uint16_t>(base_.prime[static_cast<size_t>(i)]));
+                // p^-1 mod 2^32 is p^-1 mod 2^16 too.
+                inverse16_.push_back(static_cast<uint16_t>(base_.inverse[static_cast<size_t>(i)]));
+                limit16_.push_back(static_cast<uint16_t>(UINT16_MAX / base_.prime[static_cast<size_t>(i)]));
+            }
+            root1Narrow_.resize(static_cast<size_t>(count_));
+            root2Narrow_.resize(static_cast<size_t>(count_));
         }
         largeStart_ = firstSieved_;
         while (largeStart_ < count_ && base_.prime[static_cast<size_t>(largeStart_)] < kBlock) ++largeStart_;
@@ -439,8 +465,11 @@ private:
         }
     }
 
+    size_t length() const { return 2 * static_cast<size_t>(half_); }
+
     void sieveAndCheck(Relations& relations) {
-        const size_t length = 2 * static_cast<size_t>(half_);
+        const size_t length = this->length();
+        narrowRootsFresh_ = false;
         uint8_t* sieve = sieve_.data();
         std::memset(sieve, init_, length);
         // A block the size of the first-level cache at a time, each prime
@@ -466,7 +495,20 @@ private:
                 }
                 // Both roots in one loop, the lower first: they stay less
                 // than p apart, so the lower needs at most one step more.
+                // Four steps a turn while they fit (7 % at 96 and 128 bits).
                 if (j1 > j2) std::swap(j1, j2);
+                if (end >= 3 * p) {
+                    for (const uint32_t stop = end - 3 * p; j2 < stop; j1 += 4 * p, j2 += 4 * p) {
+                        sieve[j1] += logp;
+                        sieve[j2] += logp;
+                        sieve[j1 + p] += logp;
+                        sieve[j2 + p] += logp;
+                        sieve[j1 + 2 * p] += logp;
+                        sieve[j2 + 2 * p] += logp;
+                        sieve[j1 + 3 * p] += logp;
+                        sieve[j2 + 3 * p] += logp;
+                    }
+                }
                 for (; j2 < end; j1 += p, j2 += p) {
                     sieve[j1] += logp;
                     sieve[j2] += logp;
@@ -509,6 +551,21 @@ private:
         }
     }
 
+    // The check's flags in 16-bit lanes (flagRootsMetNarrow), the roots
+    // narrowed once a polynomial, at its first candidate.
+    void flagPrimesNarrow(uint32_t index) {
+        const int count = count_;
+        if (!narrowRootsFresh_) {
+            for (int i = 0; i < count; ++i) {
+                root1Narrow_[static_cast<size_t>(i)] = static_cast<uint16_t>(root1_[static_cast<size_t>(i)]);
+                root2Narrow_[static_cast<size_t>(i)] = static_cast<uint16_t>(root2_[static_cast<size_t>(i)]);
+            }
+            narrowRootsFresh_ = true;
+        }
+        flagRootsMetNarrow(index, count, prime16_.data(), inverse16_.data(), limit16_.data(), root1Narrow_.data(),
+                           root2Narrow_.data(), flags_.data());
+    }
+
     // Trial division of g(x) = a x^2 + 2 b x + c for x = index - M.
     void check(uint32_t index, Relations& relations) {
         const i128 x = static_cast<i128>(index) - half_;
@@ -523,23 +580,19 @@ private:
         found_.insert(found_.end(), static_cast<size_t>(twos), 1);
         for (const int i : aIndices_) {
             found_.push_back(static_cast<uint32_t>(i) + 1);
-            divideOut(rest, base_.prime[static_cast<size_t>(i)], static_cast<uint32_t>(i) + 1, found_);
+            divideOut(rest, base_, static_cast<uint32_t>(i), found_);
         }
         // Which primes' roots x meets, a flag each in a loop without a
         // branch that the compiler vectorises, then the flags read a word
         // at a time. A prime of a may show up too, from its stale roots,
         // and then divides nothing.
         const int count = count_;
-        const uint32_t* prime = base_.prime.data();
-        const uint32_t* inverse = base_.inverse.data();
-        const uint32_t* limit = base_.limit.data();
-        const uint32_t* root1 = root1_.data();
-        const uint32_t* root2 = root2_.data();
         uint8_t* flags = flags_.data();
-        for (int i = 0; i < count; ++i) {
-            const uint32_t first = (index + prime[i] - root1[i]) * inverse[i];
-            const uint32_t second = (index + prime[i] - root2[i]) * inverse[i];
-            flags[i] = static_cast<uint8_t>((first <= limit[i]) | (second <= limit[i]));
+        if (narrowCheck_) {
+            flagPrimesNarrow(index);
+        } else {
+            flagRootsMet(index, count, base_.prime.data(), base_.inverse.data(), base_.limit.data(), root1_.data(),
+                         root2_.data(), flags);
         }
         flags[0] = 0;  // 2, divided out above
         for (int at = 0; at < count; at += 8) {
@@ -547,7 +600,7 @@ private:
             std::memcpy(&word, flags + at, 8);
             for (; word != 0; word &= word - 1) {
                 const auto i = static_cast<uint32_t>(at) + byteOfLowestSetBit(word);
-                divideOut(rest, prime[i], i + 1, found_);
+                divideOut(rest, base_, i, found_);
             }
         }
         if (rest >= largeBound_) return;
@@ -583,6 +636,13 @@ private:
     std::vector<uint32_t> next1_;
     std::vector<uint32_t> next2_;
     std::vector<uint8_t> flags_;  // a whole word past the last prime
+    bool narrowCheck_ = false;    // the interval and the base within 16 bits: flagPrimesNarrow
+    bool narrowRootsFresh_ = false;
+    std::vector<uint16_t> prime16_;
+    std::vector<uint16_t> inverse16_;  // p^-1 mod 2^16
+    std::vector<uint16_t> limit16_;    // (2^16 - 1) / p
+    std::vector<uint16_t> root1Narrow_;
+    std::vector<uint16_t> root2Narrow_;
     std::vector<char> aDivides_;
     std::vector<uint8_t> sieve_;
     std::vector<uint32_t> found_;
