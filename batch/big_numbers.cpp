@@ -87,27 +87,13 @@ std::string decimal(const BigNumberCalls& gmp, const mpz_t value) {
     return digits;
 }
 
-// value < 2^128. Through the looked-up export, not gmp.h's inline mpz_size
+// value < 2^256. Through the looked-up export, not gmp.h's inline mpz_size
 // and mpz_getlimbn: where the compiler does not inline them (-O0), they are
 // calls into a library that no ELF entry names.
-u128 toU128(const BigNumberCalls& gmp, const mpz_t value) {
-    uint64_t words[2] = {0, 0};
-    size_t count = 0;
-    gmp.exportWords(words, &count, -1, sizeof(uint64_t), 0, 0, value);  // least significant word first
-    return (u128{words[1]} << 64) | words[0];
-}
-
-void fromU128(const BigNumberCalls& gmp, mpz_t out, u128 value) {
-    gmp.setUi(out, static_cast<unsigned long>(static_cast<uint64_t>(value >> 64)));
-    gmp.mul2exp(out, out, 64);
-    gmp.addUi(out, out, static_cast<unsigned long>(static_cast<uint64_t>(value)));
-}
-
-// value < 2^256, as toU128.
 WideWords toWide(const BigNumberCalls& gmp, const mpz_t value) {
     WideWords words{};
     size_t count = 0;
-    gmp.exportWords(words.data(), &count, -1, sizeof(uint64_t), 0, 0, value);
+    gmp.exportWords(words.data(), &count, -1, sizeof(uint64_t), 0, 0, value);  // least significant word first
     return words;
 }
 
@@ -117,6 +103,16 @@ void fromWide(const BigNumberCalls& gmp, mpz_t out, const WideWords& words) {
         gmp.mul2exp(out, out, 64);
         gmp.addUi(out, out, static_cast<unsigned long>(words[i]));
     }
+}
+
+// value < 2^128.
+u128 toU128(const BigNumberCalls& gmp, const mpz_t value) {
+    const WideWords words = toWide(gmp, value);
+    return (u128{words[1]} << 64) | words[0];
+}
+
+void fromU128(const BigNumberCalls& gmp, mpz_t out, u128 value) {
+    fromWide(gmp, out, {static_cast<uint64_t>(value), static_cast<uint64_t>(value >> 64), 0, 0});
 }
 
 // From this size the first level's curves run before the sieve: a factor of

@@ -95,15 +95,20 @@ inline int countTrailingZeros(const WideNumber& x) {
     return 256;
 }
 
+// Nonzero x with its factors of 2 divided out.
+inline WideNumber oddPart(WideNumber x) {
+    for (int twos = countTrailingZeros(x); twos > 0; twos -= 63) x = shiftRight(x, twos < 63 ? twos : 63);
+    return x;
+}
+
 // gcd(a, n) for odd n, by Stein's binary algorithm: runs once a dependency.
 inline WideNumber gcdWithOdd(WideNumber a, WideNumber n) {
     TUL_PRECONDITION((n.word[0] & 1) == 1);
     if (isZero(a)) return n;
-    for (int twos = countTrailingZeros(a); twos > 0; twos -= 63) a = shiftRight(a, twos < 63 ? twos : 63);
+    a = oddPart(a);
     while (!(a == n)) {
         if (lessThan(n, a)) std::swap(a, n);
-        n = subtract(n, a);  // even and nonzero
-        for (int twos = countTrailingZeros(n); twos > 0; twos -= 63) n = shiftRight(n, twos < 63 ? twos : 63);
+        n = oddPart(subtract(n, a));  // the difference is even and nonzero
     }
     return a;
 }
